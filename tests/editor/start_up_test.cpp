@@ -141,6 +141,7 @@ TEST_F(StartTest, WithoutARuntimeFolderEachUserKeepsTheirOwnOneCopyRule) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        if (::access(root_.c_str(), X_OK) != 0) ::_exit(6);  // a $TMPDIR closed to others
         ::setenv("HOME", nobodyHome.c_str(), 1);
         const auto keepsTheRule = [](const std::string& lockRoot, const std::string& expectedPath) {
             editor::SingleInstanceLock copy("A/B", lockRoot);
@@ -159,6 +160,7 @@ TEST_F(StartTest, WithoutARuntimeFolderEachUserKeepsTheirOwnOneCopyRule) {
     ::close(foreign);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "root cannot become the user nobody here";
+    if (WEXITSTATUS(status) == 6) GTEST_SKIP() << "the user nobody cannot reach the temporary folder";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: in nobody's own temporary folder, 4: past root's lock file in nobody's "
                                          "runtime folder, 5: past root's folder of nobody's name";
     EXPECT_TRUE(first.Held());
