@@ -9,11 +9,11 @@
 // $XDG_RUNTIME_DIR; /run/user/<uid> (never made here); the fixed place
 // /tmp/orvik-<uid> (whatever $TMPDIR says), made 0700 when missing, or, when
 // another user took that name first, "orvik" in the user's cache folder
-// ($XDG_CACHE_HOME, else ~/.cache), made 0700 when missing. It runs only when it holds them all, so two starts of the user meet
-// at the fixed place at least, whatever their environment. A folder that fails
-// the test, or holds at the name anything but a regular file of the user's,
-// is passed over, so nothing another user made can block a copy or let a
-// second one start.
+// ($XDG_CACHE_HOME, else ~/.cache), made 0700 when missing. It runs only when
+// it holds them all, so two starts of the user meet at the fixed place at
+// least, whatever their environment. A folder that fails the test, or holds
+// at the name anything but a regular file of the user's, is passed over, so
+// nothing another user made can block a copy or let a second one start.
 
 #include <string>
 #include <string_view>
