@@ -2,17 +2,21 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace plat::qt {
@@ -26,7 +30,7 @@ constexpr const char* kAdvice = "run it in a desktop session, or over ssh -X";
 struct Refusal {
     std::string subject;
     std::string cause;
-    bool byServer = false;  // the server is there but will not serve this user
+    std::string advice = kAdvice;
     std::string Text() const { return subject + " (" + cause + ")"; }
 };
 
@@ -46,43 +50,16 @@ std::string UserName() {
 }
 
 Refusal Refused(const std::string& display, const std::string& why) {
-    return {"the " + display + " refuses the user " + UserName(), "this user may not use it; " + why, true};
+    return {"the " + display + " refuses the user " + UserName(), "this user may not use it; " + why,
+            "run it as the user of that desktop, or over ssh -X"};
 }
 
-// What libxcb writes to fd 2 meanwhile (the server's reason for a refusal)
-// is taken instead of shown.
-class StderrCapture {
-public:
-    StderrCapture() {
-        if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;
-        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ < 0 || ::dup2(pipe_[1], STDERR_FILENO) < 0) Restore();
-    }
-    ~StderrCapture() {
-        Restore();
-        for (int& fd : pipe_)
-            if (fd >= 0) ::close(std::exchange(fd, -1));
-    }
-    std::string Taken() {
-        Restore();
-        std::string text;
-        char buffer[512];
-        ssize_t n;
-        while (pipe_[0] >= 0 && (n = ::read(pipe_[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        std::replace_if(text.begin(), text.end(), [](unsigned char c) { return std::iscntrl(c); }, ' ');  // one line
-        return text;
-    }
-
-private:
-    void Restore() {
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(std::exchange(saved_, -1));
-    }
-    int pipe_[2] = {-1, -1};
-    int saved_ = -1;
-};
+// Text libxcb wrote (a server's reason), on one line.
+std::string OneLine(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    std::replace_if(text.begin(), text.end(), [](unsigned char c) { return std::iscntrl(c); }, ' ');
+    return text;
+}
 
 std::string WaylandName() {
     const std::string name = Env("WAYLAND_DISPLAY");
@@ -117,11 +94,104 @@ Refusal WaylandRefusal() {
 struct XcbConnection;
 using XcbConnect = XcbConnection* (*)(const char*, int*);
 using XcbHasError = int (*)(XcbConnection*);
-using XcbDisconnect = void (*)(XcbConnection*);
+using XcbParseDisplay = int (*)(const char*, char**, int*, int*);
+constexpr int kXcbError = 1;          // XCB_CONN_ERROR: no connection made
 constexpr int kXcbParseError = 5;     // XCB_CONN_CLOSED_PARSE_ERR
 constexpr int kXcbInvalidScreen = 6;  // XCB_CONN_CLOSED_INVALID_SCREEN
 
-Refusal XRefusal(bool waylandAsked) {
+// The host a display name reaches over the network ("" for a local socket).
+std::string NetworkHost(const std::string& name, XcbParseDisplay parse) {
+    char* host = nullptr;
+    int number = 0, screen = 0;
+    if (!parse || !parse(name.c_str(), &host, &number, &screen)) return {};
+    std::string result = host ? host : "";
+    std::free(host);
+    if (result == "unix" || name.starts_with("unix/") || name.front() == '/') return {};
+    return result;
+}
+
+// How xcb_connect to the display ended, and what libxcb wrote on stderr
+// meanwhile (a server's reason for a refusal).
+struct XOutcome {
+    bool inTime = false;
+    char error = 0;   // xcb's code
+    char lookup = 0;  // getaddrinfo's, when the display's host was looked up in vain
+    std::string said;
+};
+const XOutcome kAnswered{true, 0, 0, ""}, kSilent{false, 0, 0, ""};
+
+// libxcb waits without end for a server that takes the connection and never
+// answers (a stopped one, one behind a lost link), as the name lookup may for
+// a name server that does not: the connection is tried in a child process,
+// ended when it has not told its outcome within the bound.
+XOutcome ConnectWithin(const std::string& name, std::chrono::milliseconds bound, XcbConnect connect,
+                       XcbHasError hasError, XcbParseDisplay parse) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return kAnswered;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe[1], STDERR_FILENO);
+        int screen = 0;
+        const char error = static_cast<char>(hasError(connect(name.c_str(), &screen)));
+        char lookup = 0;  // getaddrinfo's code for the host, when it failed
+        if (error == kXcbError) {
+            const std::string host = NetworkHost(name, parse);
+            addrinfo hints{};
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo* found = nullptr;
+            if (!host.empty()) lookup = static_cast<char>(::getaddrinfo(host.c_str(), nullptr, &hints, &found));
+            if (found) ::freeaddrinfo(found);
+        }
+        const char outcome[] = {'\0', error, lookup};
+        (void)!::write(STDERR_FILENO, outcome, sizeof outcome);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    if (child < 0) {
+        ::close(pipe[0]);
+        return kAnswered;
+    }
+    std::string told;
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{pipe[0], POLLIN, 0};
+        const int rc = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc <= 0) break;
+        char buffer[512];
+        const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        told.append(buffer, n);
+    }
+    ::close(pipe[0]);
+    if (!ended) ::kill(child, SIGKILL);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended) return kSilent;
+    // A child that ended without its outcome (it crashed) leaves the display to Qt.
+    if (told.size() < 3 || told[told.size() - 3] != '\0') return kAnswered;
+    return {true, told[told.size() - 2], told.back(), OneLine(told.substr(0, told.size() - 3))};
+}
+
+std::string Duration(std::chrono::milliseconds bound) {
+    return bound.count() % 1000 == 0 ? std::to_string(bound.count() / 1000) + " s" : std::to_string(bound.count()) + " ms";
+}
+
+// The file libXau reads the display's cookie from, when there is none: a
+// display's own user started without it is refused for that.
+std::string MissingCookieFile() {
+    if (!Env("XAUTHORITY").empty() || Env("HOME").empty()) return {};
+    const std::string path = Env("HOME") + "/.Xauthority";
+    return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT ? path : "";
+}
+
+Refusal XRefusal(bool waylandAsked, std::chrono::milliseconds bound) {
     const std::string name = Env("DISPLAY");
     if (name.empty()) {
         std::string why = "DISPLAY is not set";
@@ -138,28 +208,30 @@ Refusal XRefusal(bool waylandAsked) {
     if (!xcb) return {};
     const auto connect = reinterpret_cast<XcbConnect>(::dlsym(xcb, "xcb_connect"));
     const auto hasError = reinterpret_cast<XcbHasError>(::dlsym(xcb, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<XcbDisconnect>(::dlsym(xcb, "xcb_disconnect"));
-    if (!connect || !hasError || !disconnect) {
-        ::dlclose(xcb);
-        return {};
-    }
-    int error = 0;
-    std::string reason;
-    {
-        StderrCapture capture;
-        int screen = 0;
-        XcbConnection* connection = connect(name.c_str(), &screen);
-        error = hasError(connection);
-        disconnect(connection);
-        reason = capture.Taken();
-    }
+    const auto parse = reinterpret_cast<XcbParseDisplay>(::dlsym(xcb, "xcb_parse_display"));
+    const XOutcome outcome = connect && hasError ? ConnectWithin(name, bound, connect, hasError, parse) : kAnswered;
+    const std::string host = NetworkHost(name, parse);
     ::dlclose(xcb);
     const std::string display = "X display " + name;
-    if (error == 0) return {};
+    if (!outcome.inTime)
+        return {"the " + display + " did not answer in time",
+                "no answer within " + Duration(bound) + ": its server may be stopped, or the way to it lost"};
+    if (outcome.error == 0) return {};
     // libxcb writes the reason a server gives when it turns the connection down.
-    if (!reason.empty()) return Refused(display, "the server says \"" + reason + "\"");
-    if (error == kXcbParseError) return {"DISPLAY=" + name + " names no X display", "a display is named [host]:number[.screen]"};
-    if (error == kXcbInvalidScreen) return {"the " + display + " has no such screen", "its server has fewer screens"};
+    if (!outcome.said.empty()) {
+        const std::string said = "the server says \"" + outcome.said + "\"";
+        if (const std::string cookie = MissingCookieFile(); !cookie.empty())
+            return {"the " + display + " refuses the user " + UserName(),
+                    "likely for want of its cookie file: XAUTHORITY is not set and " + cookie + " does not exist; " + said,
+                    "set XAUTHORITY to the desktop's cookie file, or run it over ssh -X"};
+        return Refused(display, said);
+    }
+    if (outcome.lookup == EAI_NONAME) return {"the " + display + " cannot be found", "the host " + host + " is not known"};
+    if (outcome.lookup != 0)
+        return {"the " + display + " cannot be found",
+                "the host " + host + " cannot be looked up: " + ::gai_strerror(outcome.lookup)};
+    if (outcome.error == kXcbParseError) return {"DISPLAY=" + name + " names no X display", "a display is named [host]:number[.screen]"};
+    if (outcome.error == kXcbInvalidScreen) return {"the " + display + " has no such screen", "its server has fewer screens"};
     return {"the " + display + " does not answer", "no X server runs there"};
 }
 
@@ -185,21 +257,20 @@ std::vector<std::string> Platforms() {
 
 }  // namespace
 
-std::string DisplayCheck::Problem(std::string_view program) {
+std::string DisplayCheck::Problem(std::string_view program, std::chrono::milliseconds bound) {
     const std::vector<std::string> platforms = Platforms();
     const bool waylandAsked = std::any_of(platforms.begin(), platforms.end(),
                                           [](const std::string& p) { return p.starts_with("wayland"); });
     Refusal first;
     for (const std::string& platform : platforms) {
         Refusal refusal;
-        if (platform == "xcb") refusal = XRefusal(waylandAsked);
+        if (platform == "xcb") refusal = XRefusal(waylandAsked, bound);
         else if (platform.starts_with("wayland")) refusal = WaylandRefusal();
         if (refusal.subject.empty()) return {};
         if (first.subject.empty()) first = refusal;
     }
     if (first.subject.empty()) return {};
-    return std::string(program) + ": " + first.Text() + ": " +
-           (first.byServer ? "run it as the user of that desktop, or over ssh -X" : kAdvice);
+    return std::string(program) + ": " + first.Text() + ": " + first.advice;
 }
 
 }  // namespace plat::qt

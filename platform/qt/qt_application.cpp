@@ -1,5 +1,6 @@
 #include "platform/qt/qt_application.h"
 
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <errno.h>
 #include <unistd.h>
@@ -42,26 +43,45 @@ std::vector<HeldMessage>& HeldMessages() {
     return held;
 }
 
+// Said on every start without XDG_RUNTIME_DIR (su, a root shell), where Qt
+// goes on with a folder of its own: nothing to tell the user, nor a reason.
+bool IsNoise(const QString& text) { return text.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set"); }
+
+QtMessageHandler gPassedOn = nullptr;
+
+void PassOnAllButNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!IsNoise(text)) gPassedOn(type, context, text);
+}
+
 std::string DisplayNamed() {
     for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(variable); value && *value) return std::string(variable) + "=" + value;
     return "no display named";
 }
 
-void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg) {
-        HeldMessages().push_back({type, context.category ? context.category : "", text});
-        return;
+// Qt's complaints while it started, on one line; else `fatal`'s first line
+// (past Qt's own complaints comes only its page that advises reinstalling).
+QString Reason(const QString& fatal) {
+    QStringList complaints;
+    for (const HeldMessage& held : HeldMessages()) {
+        QString text = held.text.simplified();  // one line
+        if (held.type == QtDebugMsg || held.type == QtInfoMsg || IsNoise(text) || text.isEmpty()) continue;
+        if (text.endsWith('.')) text.chop(1);
+        complaints << text;
     }
-    QString reason = text.section('\n', 0, 0);
-    for (const HeldMessage& held : HeldMessages())
-        if (held.type != QtDebugMsg && held.type != QtInfoMsg) {
-            reason = held.text;  // the first complaint names the platform and why it failed
-            break;
-        }
+    return complaints.isEmpty() ? fatal.section('\n', 0, 0).simplified() : complaints.join("; ");
+}
+
+// The one line instead of Qt's page and abort; no core: there is nothing to debug.
+[[noreturn]] void CannotStart(const QString& fatal) {
     std::cerr << program_invocation_short_name << ": no window system to open its window on (" << DisplayNamed()
-              << "; Qt says: " << reason.toStdString() << ")" << std::endl;
-    ::_exit(1);  // no core: there is nothing to debug
+              << "; Qt says: " << Reason(fatal).toStdString() << ")" << std::endl;
+    ::_exit(1);
+}
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) CannotStart(text);
+    HeldMessages().push_back({type, context.category ? context.category : "", text});
 }
 
 // Counts events in delivery, so that deferred deletes wait for the outermost one to end.
@@ -88,12 +108,20 @@ QApplication& QtApplication::Ensure() {
     // X11 takes the window's instance name from argv[0], its class from the application name.
     static std::string name = plat::ui::WindowIdentity::Current().windowClass;
     static char* argv[] = {name.data(), nullptr};
-    const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessage);
+    gPassedOn = qInstallMessageHandler(HoldStartMessage);
     // Lives for the process: Qt's own statics outlive main() and expect it gone last.
     static auto* app = new CountingApplication(argc, argv);
-    qInstallMessageHandler(previous);
+    {
+        // Some platforms start without a screen (linuxfb without a frame
+        // buffer) or take no window of ours (vkkhrdisplay): Qt would abort at
+        // the first window, or show none.
+        QWindow probe;
+        probe.create();
+        if (!probe.handle()) CannotStart("it cannot make a window");
+    }
+    qInstallMessageHandler(PassOnAllButNoise);
     for (const HeldMessage& held : std::exchange(HeldMessages(), {}))
-        previous(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.c_str()), held.text);
+        PassOnAllButNoise(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.c_str()), held.text);
     ApplyIdentity();
     QApplication::setQuitOnLastWindowClosed(false);
     return *app;

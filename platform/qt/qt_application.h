@@ -12,9 +12,11 @@ class QtApplication {
 public:
     // The application object, made when there is none yet, then named as
     // plat::ui::WindowIdentity says (again whenever that changed). Should Qt
-    // find no window system it can start (a platform that does not load),
-    // the process says so in one line on stderr and ends with exit 1, as
-    // DisplayCheck's refusals do, in place of Qt's page and an abort.
+    // find no window system it can start (a platform that does not load, or
+    // one that cannot make a window: no screen), the process says so in one
+    // line on stderr with Qt's reasons and ends with exit 1, as DisplayCheck's
+    // refusals do, in place of Qt's messages and an abort. Qt's word that
+    // XDG_RUNTIME_DIR is not set is never shown.
     static QApplication& Ensure();
     // How many Qt events are being delivered on this thread's stack right now;
     // 0 at the top of the loop, where a deferred delete is safe.

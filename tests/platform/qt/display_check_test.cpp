@@ -2,13 +2,16 @@
 // user gives one line naming it and the cause; one that answers, and any
 // platform other than X11 and Wayland, give way to Qt. The X servers here are
 // sockets of the test's own in the abstract namespace, where libxcb looks first.
+// A server that never answers costs the check its bound, not more.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,7 +24,8 @@ namespace {
 using plat::qt::DisplayCheck;
 using testing::HasSubstr;
 
-// A unix socket bound at `path` (a leading '\0': abstract), listening when asked.
+// A unix socket bound at `path` (a leading '\0': abstract), listening when asked
+// (or later).
 class Socket {
 public:
     Socket(const std::string& path, bool listening) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
@@ -33,6 +37,7 @@ public:
     }
     ~Socket() { ::close(fd_); }
     bool Bound() const { return bound_; }
+    bool Listen() { return ::listen(fd_, 8) == 0; }
     int Fd() const { return fd_; }
 
 private:
@@ -65,28 +70,28 @@ protected:
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
             ::unsetenv(name);
         ::setenv("XAUTHORITY", (dir_.Path() + "/no-authority").c_str(), 1);
-        // A display number of this process's own, past the ones servers take.
-        display_ = ":" + std::to_string(20000 + ::getpid() % 40000);
-        xSocket_ = std::string(1, '\0') + "/tmp/.X11-unix/X" + display_.substr(1);
+        // A display number of the test's own, past the ones servers take: its
+        // socket held, not yet listening, from the start.
+        for (int number = 20000 + ::getpid() % 40000;; ++number) {
+            xServer_.emplace(std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number), false);
+            display_ = ":" + std::to_string(number);
+            if (xServer_->Bound()) break;
+        }
     }
     test_support::SavedVariable platform_{"QT_QPA_PLATFORM"}, x_{"DISPLAY"}, wayland_{"WAYLAND_DISPLAY"},
-        handed_{"WAYLAND_SOCKET"}, session_{"XDG_SESSION_TYPE"}, authority_{"XAUTHORITY"};
+        handed_{"WAYLAND_SOCKET"}, session_{"XDG_SESSION_TYPE"}, authority_{"XAUTHORITY"}, home_{"HOME"};
     test_support::TempDir dir_;
-    std::string display_, xSocket_;
+    std::optional<Socket> xServer_;
+    std::string display_;
 };
 
 TEST_F(DisplayCheckTest, AnXDisplayThatDoesNotAnswerOrRefusesTheUserIsNamedWithTheCause) {
     ::setenv("DISPLAY", display_.c_str(), 1);
-    {
-        const Socket deaf(xSocket_, false);  // bound, so the name is ours, but no server takes it
-        ASSERT_TRUE(deaf.Bound());
-        EXPECT_EQ(DisplayCheck::Problem("Tamblin"), "Tamblin: the X display " + display_ +
-                                                        " does not answer (no X server runs there): run it in a "
-                                                        "desktop session, or over ssh -X");
-    }
-    const Socket server(xSocket_, true);
-    ASSERT_TRUE(server.Bound());
-    std::thread refusing(RefuseOneClient, server.Fd(), "No protocol specified\n");
+    EXPECT_EQ(DisplayCheck::Problem("Tamblin"), "Tamblin: the X display " + display_ +
+                                                    " does not answer (no X server runs there): run it in a "
+                                                    "desktop session, or over ssh -X");
+    ASSERT_TRUE(xServer_->Listen());
+    std::thread refusing(RefuseOneClient, xServer_->Fd(), "No protocol specified\n");
     testing::internal::CaptureStderr();
     const std::string problem = DisplayCheck::Problem("orvik-host");
     const std::string shown = testing::internal::GetCapturedStderr();
@@ -95,10 +100,27 @@ TEST_F(DisplayCheckTest, AnXDisplayThatDoesNotAnswerOrRefusesTheUserIsNamedWithT
     EXPECT_THAT(problem, HasSubstr("this user may not use it; the server says \"No protocol specified\""));
     EXPECT_EQ(problem.find('\n'), std::string::npos);
     EXPECT_EQ(shown, "") << "the server's reason belongs in the one line";
+    // The display's own user started without the cookie file is refused for that.
+    ::unsetenv("XAUTHORITY");
+    ::setenv("HOME", dir_.Path().c_str(), 1);
+    std::thread refusingAgain(RefuseOneClient, xServer_->Fd(), "Authorization required\n");
+    const std::string withoutCookie = DisplayCheck::Problem("orvik-host");
+    refusingAgain.join();
+    EXPECT_THAT(withoutCookie, HasSubstr("(likely for want of its cookie file: XAUTHORITY is not set and " +
+                                         dir_.Path() + "/.Xauthority does not exist; the server says"));
 
     // Qt's own platforms other than X11 and Wayland are Qt's to start.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     EXPECT_EQ(DisplayCheck::Problem("Tamblin"), "");
+}
+
+TEST_F(DisplayCheckTest, AnXServerThatTakesTheConnectionButNeverAnswersIsGivenUpAtTheBound) {
+    ::setenv("DISPLAY", display_.c_str(), 1);
+    ASSERT_TRUE(xServer_->Listen());  // the kernel takes the connection; no one reads it
+    EXPECT_EQ(DisplayCheck::Problem("Tamblin", std::chrono::milliseconds(200)),
+              "Tamblin: the X display " + display_ +
+                  " did not answer in time (no answer within 200 ms: its server may be stopped, or the way to it "
+                  "lost): run it in a desktop session, or over ssh -X");
 }
 
 TEST_F(DisplayCheckTest, AWaylandDisplayAnswersWhenItsSocketTakesAConnection) {

@@ -1,12 +1,15 @@
 // The application object takes the names the program gave its windows, also
 // when they change after it was made, so that a task bar ties the windows to
-// the program's desktop entry.
+// the program's desktop entry. A platform where Qt cannot make a window ends
+// the process with one line, in place of Qt's messages and abort.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QtWidgets/QApplication>
 
 #include "platform/qt/qt_application.h"
 #include "platform/ui/window_identity.h"
+#include "tests/support/saved_variable.h"
 
 namespace {
 
@@ -22,6 +25,15 @@ TEST(QtApplicationTest, TheWindowClassAndDesktopEntryAreTheOnesTheProgramNamed) 
     }
     plat::ui::WindowIdentity::Set(before);
     plat::qt::QtApplication::Ensure();
+}
+
+TEST(QtApplicationTest, APlatformWithoutAScreenEndsTheStartWithQtsReasonsOnOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a process with no application object yet
+    const test_support::SavedVariable platform("QT_QPA_PLATFORM");
+    ::setenv("QT_QPA_PLATFORM", "linuxfb:fb=/dev/null", 1);  // a frame buffer device that is none
+    EXPECT_EXIT(plat::qt::QtApplication::Ensure(), testing::ExitedWithCode(1),
+                "^[^\n]*: no window system to open its window on \\(QT_QPA_PLATFORM=linuxfb:fb=/dev/null; Qt says: "
+                "[^\n]*\\)\n$");
 }
 
 }  // namespace
