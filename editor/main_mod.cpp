@@ -1,5 +1,6 @@
 #include "editor/main_mod.h"
 
+#include <iostream>
 #include <memory>
 
 #include "editor/driver_registration.h"
@@ -18,7 +19,7 @@ int MainMod::Main(const std::string& programFolder, const std::function<void()>&
     if (!lock.Acquire()) return 0;  // another copy runs: end silently
     plat::ui::SetApplicationTitle(kApplicationTitle);
     plat::ui::WindowIdentity::Set({kWindowClass, kDesktopFileName});
-    EnsureDriverRegistered(programFolder);
+    if (!RegisterDriverAtStart(programFolder, std::cerr)) return 1;
     if (prepareWindows) prepareWindows();
 
     auto window = std::make_shared<frmCustomRcurve>();
