@@ -272,8 +272,12 @@ public:
         if (fd_ < 0) fd_ = fs::OpenLockFile(lockPath, O_RDONLY, 0);
         if (fd_ < 0) {
             // Readers may go without: the file is only ever replaced by rename, never rewritten in place.
-            if (exclusive) throw RegistryError("The registry lock file \"" + lockPath + "\" cannot be opened: " + why);
-            return;
+            if (!exclusive) return;
+            // Something else at the lock's name is told as such; a folder or disk that
+            // refuses the new lock file refuses the registry file alike.
+            if (why == "it is a link" || why == "it is not a regular file")
+                throw RegistryError("The registry lock file \"" + lockPath + "\" cannot be opened: " + why);
+            throw RegistryError("The registry file \"" + registryFile + "\" cannot be written: " + why);
         }
         int rc;
         do {
