@@ -1,5 +1,6 @@
 #include "editor/main_mod.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -13,9 +14,9 @@
 
 namespace editor {
 
-int MainMod::Main(const std::string& programFolder, const std::function<void()>& prepareWindows,
-                  const std::string& temporaryFolder) {
-    SingleInstanceLock lock(kApplicationTitle, temporaryFolder);
+int MainMod::Main(const std::string& programFolder, const std::function<void()>& prepareWindows) {
+    const char* root = std::getenv("ORVIK_LOCK_ROOT");
+    SingleInstanceLock lock(kApplicationTitle, root && root[0] == '/' ? root : "/");
     if (!lock.Acquire()) return 0;  // another copy runs: end silently
     plat::ui::SetApplicationTitle(kApplicationTitle);
     plat::ui::WindowIdentity::Set({kWindowClass, kDesktopFileName});

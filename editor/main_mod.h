@@ -20,11 +20,10 @@ public:
     // Runs the program from the folder that holds it (where the driver
     // library lies) and returns its exit code. A second start returns 0 at
     // once, before `prepareWindows` (the window system's set-up) runs or any
-    // window is made; one whose registry file cannot be read returns 1 (after
-    // one line on stderr). `temporaryFolder` holds the one-copy lock's fixed place
-    // (tests name one of their own).
-    static int Main(const std::string& programFolder, const std::function<void()>& prepareWindows = {},
-                    const std::string& temporaryFolder = "/tmp");
+    // window is made; one whose registry file cannot be read returns 1 after
+    // one line on stderr. An absolute $ORVIK_LOCK_ROOT stands in for "/" in the
+    // one-copy lock's places, so that tests meet no copy of the user's.
+    static int Main(const std::string& programFolder, const std::function<void()>& prepareWindows = {});
 };
 
 }  // namespace editor

@@ -34,7 +34,7 @@ constexpr int kFixedPlace = 2;
 
 // The folder of the lock file at the place `which`, in the order taken; ""
 // when that place is not the user's alone.
-std::string LockFolder(int which, const std::string& tempFolder) {
+std::string LockFolder(int which, const std::string& root) {
     if (which == 0) {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         // A relative one is no runtime folder by the convention; one inherited
@@ -44,12 +44,12 @@ std::string LockFolder(int which, const std::string& tempFolder) {
     if (which == 1) {
         // The login manager's runtime folder of the user, which a session without
         // the variable (su - user) shares with the user's desktop session; never made here.
-        const std::string system = "/run/user/" + std::to_string(::geteuid());
+        const std::string system = plat::fs::Join(root, "run/user/" + std::to_string(::geteuid()));
         return IsOwnPrivateFolder(system) ? system : std::string();
     }
     if (which == kFixedPlace) {
         // Per user, as tmux does, and apart from $TMPDIR, which two starts may not share.
-        return PrivateFolder(plat::fs::Join(tempFolder, "orvik-" + std::to_string(::geteuid())));
+        return PrivateFolder(plat::fs::Join(root, "tmp/orvik-" + std::to_string(::geteuid())));
     }
     // Another user made that name first: the user's cache folder.
     const std::string cache = plat::fs::XdgBaseFolder("XDG_CACHE_HOME", ".cache");
@@ -98,8 +98,8 @@ Taken TakeLock(const std::string& path, std::vector<int>& held) {
 
 }  // namespace
 
-SingleInstanceLock::SingleInstanceLock(std::string_view applicationTitle, std::string tempFolder)
-    : name_(LockFileName(applicationTitle)), tempFolder_(std::move(tempFolder)) {}
+SingleInstanceLock::SingleInstanceLock(std::string_view applicationTitle, std::string root)
+    : name_(LockFileName(applicationTitle)), root_(std::move(root)) {}
 
 SingleInstanceLock::~SingleInstanceLock() { Release(); }
 
@@ -109,7 +109,7 @@ bool SingleInstanceLock::Acquire() {
     // the runtime folder and the desktop session still meet at the fixed place,
     // and of two starting together the first at their first common place runs.
     for (int which = 0; which < kPlaces; ++which) {
-        const std::string folder = LockFolder(which, tempFolder_);
+        const std::string folder = LockFolder(which, root_);
         if (folder.empty()) continue;
         const std::string path = plat::fs::Join(folder, name_);
         const Taken taken = TakeLock(path, fds_);

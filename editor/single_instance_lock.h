@@ -7,14 +7,13 @@
 // A start takes the lock file in every folder of the user's alone (a real
 // folder, not a link, owned by the user, closed to group and others) of:
 // $XDG_RUNTIME_DIR; /run/user/<uid> (never made here); the fixed place
-// "orvik-<uid>" in the temporary folder ("/tmp", whatever $TMPDIR says), made
-// 0700 when missing, or, when another user took that name first, "orvik" in
-// the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), made 0700 when
-// missing. It runs only when it holds them all, so two starts of the user meet
-// at the fixed place at least, whatever their environment. A folder that fails
-// the test, or holds at the name anything but a regular file of the user's,
-// is passed over, so nothing another user made can block a copy or let a
-// second one start.
+// /tmp/orvik-<uid> (whatever $TMPDIR says), made 0700 when missing, or, when
+// another user took that name first, "orvik" in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache), made 0700 when missing. It runs only when
+// it holds them all, so two starts of the user meet at the fixed place at
+// least, whatever their environment. A folder that fails the test, or holds
+// at the name anything but a regular file of the user's, is passed over, so
+// nothing another user made can block a copy or let a second one start.
 
 #include <string>
 #include <string_view>
@@ -24,8 +23,9 @@ namespace editor {
 
 class SingleInstanceLock {
 public:
-    // `tempFolder` holds the fixed place; tests name one of their own.
-    explicit SingleInstanceLock(std::string_view applicationTitle, std::string tempFolder = "/tmp");
+    // `root` stands in for "/" in /run/user/<uid> and /tmp/orvik-<uid>, so that
+    // a test meets no lock of the user's.
+    explicit SingleInstanceLock(std::string_view applicationTitle, std::string root = "/");
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
@@ -43,7 +43,7 @@ public:
 
 private:
     std::string name_;
-    std::string tempFolder_;
+    std::string root_;
     std::string path_;
     std::vector<int> fds_;
 };

@@ -55,8 +55,11 @@ int main(int argc, char** argv) {
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
     // A registry of its own: port 1 is the pseudo-terminal, configured for "Pelmo2".
-    const std::string dir = std::filesystem::temp_directory_path() / ("orvik-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    std::string dir = (std::filesystem::temp_directory_path() / "orvik-bench-upload-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
     plat::Registry::UseFile(dir + "/registry.reg");
     auto& reg = plat::Registry::Instance();
     reg.WriteValue(plat::Hive::LocalMachine, "Software\\Velam\\Orvik\\SerialPorts", "COM1", slaveName);

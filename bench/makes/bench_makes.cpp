@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     std::vector<int> counts = bench::Counts(argc, argv, kUsage, INT_MAX);
     if (counts.empty()) counts = {1000, 10000};
 
-    char pattern[] = "/tmp/orvik-bench-makes-XXXXXX";
-    if (!::mkdtemp(pattern)) return 1;
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvik-bench-makes-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return 1;
     const std::string root = pattern;
     plat::Registry::UseFile(root + "/registry.reg");
     host::LanguageService().SetLanguagesRoot(root + "/languages");

@@ -18,6 +18,7 @@
 #include "plugin/shell/f_element_setup.h"
 #include "plugin/shell/plugin_setup.h"
 #include "plugin/shell/test_data.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -45,14 +46,12 @@ std::shared_ptr<plugin::CSpO2SimulationConfig> ConfigOf(const std::shared_ptr<pl
 
 int DrawConfigView(plat::qt::QtRenderer& renderer, const std::filesystem::path& folder) {
     int failed = 0;
-    const auto scratch = std::filesystem::temp_directory_path() / "orvik_draw_config_view.reg";
-    const auto makeFolder = std::filesystem::temp_directory_path() / "orvik_draw_config_view_makes";
-    std::filesystem::remove(scratch);
-    std::filesystem::remove_all(makeFolder);
-    std::filesystem::create_directories(makeFolder);
-    plat::Registry::UseFile(scratch.string());
+    // The registry and the make folder in a folder of this run's own, removed whole (the registry's lock too).
+    const test_support::TempDir scratch;
+    std::filesystem::create_directories(scratch.File("makes"));
+    plat::Registry::UseFile(scratch.File("registry.reg"));
     plat::Registry::Instance().WriteValue(plat::Hive::LocalMachine, makes::kRegistryKey, "Path",
-                                          makeFolder.string() + "/");
+                                          scratch.File("makes/"));
     for (const char* name : {"Acme 3100", "Oxi Two"}) {
         auto make = std::make_shared<makes::COximeterMake>();
         make->SetName(name);
@@ -103,7 +102,5 @@ int DrawConfigView(plat::qt::QtRenderer& renderer, const std::filesystem::path& 
             ++failed;
         }
     }
-    std::filesystem::remove_all(makeFolder);
-    std::filesystem::remove(scratch);
     return failed;
 }

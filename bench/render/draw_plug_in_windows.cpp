@@ -20,6 +20,7 @@
 #include "platform/ui/ui.h"
 #include "dialogs/frm_upload_location.h"
 #include "plugin/shell/x_mti_data.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -127,9 +128,8 @@ public:
 int DrawPlugInWindows(plat::qt::QtRenderer& renderer, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     // Windows read their remembered values from a scratch registry: the pictures never depend on this machine.
-    const auto scratch = std::filesystem::temp_directory_path() / "orvik_draw_windows.reg";
-    std::filesystem::remove(scratch);
-    plat::Registry::UseFile(scratch.string());
+    const test_support::TempDir scratch;  // removed whole, the registry's lock too
+    plat::Registry::UseFile(scratch.File("registry.reg"));
     struct Picture {
         std::string file;
         std::function<std::unique_ptr<ui::Form>()> make;
@@ -152,7 +152,6 @@ int DrawPlugInWindows(plat::qt::QtRenderer& renderer, const std::filesystem::pat
         form->Load();
         failed += DrawAndUnload(renderer, *form, folder / p.file);
     }
-    std::filesystem::remove(scratch);
     failed += DrawTestGuides(renderer, folder);
     failed += DrawResultGrids(renderer, folder);
     failed += DrawDialogs(renderer, folder);

@@ -96,7 +96,7 @@ int DrawResults(plat::qt::QtRenderer& renderer, const std::filesystem::path& fol
 int DrawResultGrids(plat::qt::QtRenderer& renderer, const std::filesystem::path& folder) {
     int failed = 0;
     try {
-        ShippedPlugIn plugIn("orvik_draw_results.reg");
+        ShippedPlugIn plugIn;
         failed += DrawGrid(renderer, *plugIn, 100, "97::80", true,
                            folder / "results_grid_spo2_expected_limits_bpm_out_of_limits.png");
         failed += DrawGrid(renderer, *plugIn, 200, "1.9::1.35", false,

@@ -23,6 +23,7 @@
 #include "plugin/shell/plugin_setup.h"
 #include "plugin/shell/shell_classes.h"
 #include "plugin/shell/x_plugin_setup.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ makes::OximeterMakePtr CurvedMake(const std::string& name, const std::string& fi
 
 int DrawSettingsWindows(plat::qt::QtRenderer& renderer, const std::filesystem::path& folder) {
     int failed = 0;
-    const auto scratch = std::filesystem::temp_directory_path() / "orvik_draw_settings_windows.reg";
-    std::filesystem::remove(scratch);
-    plat::Registry::UseFile(scratch.string());
+    // The registry and the make folder in a folder of this run's own, removed whole (the registry's lock too).
+    const test_support::TempDir scratch;
+    plat::Registry::UseFile(scratch.File("registry.reg"));
     plugin::RegisterConfigClasses();
     plugin::RegisterShellClasses();
 
@@ -70,8 +71,7 @@ int DrawSettingsWindows(plat::qt::QtRenderer& renderer, const std::filesystem::p
 
     {
         // The page reads the make folder: two makes saved into a scratch folder.
-        const auto makeFolder = std::filesystem::temp_directory_path() / "orvik_draw_settings_makes";
-        std::filesystem::remove_all(makeFolder);
+        const std::filesystem::path makeFolder = scratch.File("makes");
         std::filesystem::create_directories(makeFolder);
         auto& registry = plat::Registry::Instance();
         registry.WriteValue(plat::Hive::LocalMachine, makes::kRegistryKey, "Path", makeFolder.string() + "/");
@@ -90,7 +90,6 @@ int DrawSettingsWindows(plat::qt::QtRenderer& renderer, const std::filesystem::p
             std::fprintf(stderr, "no settings page to draw\n");
             ++failed;
         }
-        std::filesystem::remove_all(makeFolder);
     }
 
     for (int32_t testId : {100, 400}) {
@@ -125,6 +124,5 @@ int DrawSettingsWindows(plat::qt::QtRenderer& renderer, const std::filesystem::p
                        folder / (testId == 100 ? "limit_dialog_spo2_standard_with_bounds.png"
                                                : "limit_dialog_probe_resistance_pin_pairs.png"));
     }
-    std::filesystem::remove(scratch);
     return failed;
 }

@@ -58,7 +58,7 @@ int DrawGuide(plat::qt::QtRenderer& renderer, const host::TestElementPtr& elemen
 int DrawTestGuides(plat::qt::QtRenderer& renderer, const std::filesystem::path& folder) {
     int failed = 0;
     try {
-        ShippedPlugIn plugIn("orvik_draw_test_guide.reg");
+        ShippedPlugIn plugIn;
         auto draw = [&](const host::TestElementPtr& element, bool identityPane, const char* file) {
             failed += DrawGuide(renderer, element, identityPane, (folder / file).string());
         };

@@ -31,30 +31,26 @@
 namespace editor_test {
 namespace {
 
+// The one-copy lock's places are the test's own: its folder is the runtime
+// folder and stands in for "/" (root_/tmp, root_/run/user/<uid>).
 class StartTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (runtime) savedRuntime_ = runtime;
-        hadRuntime_ = runtime != nullptr;
+        std::filesystem::create_directories(root_ + "/tmp");
         ::setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+        ::setenv("ORVIK_LOCK_ROOT", root_.c_str(), 1);
     }
     void TearDown() override {
         plat::ForgetServersHeldHere();
-        if (hadRuntime_) ::setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
-        else ::unsetenv("XDG_RUNTIME_DIR");
         EditorTest::TearDown();
     }
-    std::string savedRuntime_;
-    bool hadRuntime_ = false;
+    const test_support::SavedVariable savedRuntime_{"XDG_RUNTIME_DIR"}, savedLockRoot_{"ORVIK_LOCK_ROOT"};
 };
 
 TEST_F(StartTest, ASecondStartEndsAtOnceAndTheFirstKeepsRunning) {
-    const std::string temp = root_ + "/tmp";  // the fixed place's, not the machine's
-    std::filesystem::create_directories(temp);
-    const auto lock = [&] { return std::make_unique<editor::SingleInstanceLock>(editor::MainMod::kApplicationTitle, temp); };
-    const auto start = [&](const std::function<void()>& prepare) { return editor::MainMod::Main(root_, prepare, temp); };
+    const auto lock = [&] { return std::make_unique<editor::SingleInstanceLock>(editor::MainMod::kApplicationTitle, root_); };
+    const auto start = [&](const std::function<void()>& prepare) { return editor::MainMod::Main(root_, prepare); };
     auto first = lock();
     ASSERT_TRUE(first->Acquire());
     EXPECT_EQ(first->Path(), root_ + "/Tamblin.lock");
@@ -94,11 +90,6 @@ TEST_F(StartTest, ASecondStartEndsAtOnceAndTheFirstKeepsRunning) {
     EXPECT_EQ(named.desktopFileName + ".desktop.in", std::filesystem::path(ORVIK_DESKTOP_ENTRY).filename());
 }
 
-struct RemovedAtEnd {  // nothing left in a real session's folder
-    std::string path;
-    ~RemovedAtEnd() { ::unlink(path.c_str()); }
-};
-
 // Without a runtime folder each user's lock lies in a folder of their own in
 // the temporary folder (the test's own here). Nothing another user made can
 // block a copy or let a second one start: a folder of that name that is theirs
@@ -107,31 +98,42 @@ struct RemovedAtEnd {  // nothing left in a real session's folder
 TEST_F(StartTest, WithoutARuntimeFolderEachUserKeepsTheirOwnOneCopyRule) {
     const test_support::SavedVariable savedHome("HOME"), savedCache("XDG_CACHE_HOME");
     namespace fs = std::filesystem;
-    const std::string temp = root_ + "/tmp", squattedTemp = root_ + "/tmp2";
-    for (const std::string& folder : {temp, squattedTemp, squattedTemp + "/orvik-65534"}) {
+    const std::string uid = std::to_string(::geteuid());
+    const std::string temp = root_ + "/tmp", squatted = root_ + "/squatted";  // of the roots root_ and squatted
+    for (const std::string& folder : {temp, squatted + "/tmp", squatted + "/tmp/orvik-65534"}) {
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
     }
     ::unsetenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_CACHE_HOME");
     ::setenv("HOME", (root_ + "/home").c_str(), 1);
+    // A login session of the test's user gives its runtime folder, which comes first.
+    const std::string session = root_ + "/run/user/" + uid;
+    fs::create_directories(session);
+    fs::permissions(session, fs::perms::owner_all);
 
-    editor::SingleInstanceLock first("A/B", temp);
+    editor::SingleInstanceLock first("A/B", root_);
     ASSERT_TRUE(first.Acquire());
     EXPECT_TRUE(first.Held());
-    // A login session of the test's user gives its runtime folder, which comes first.
-    const std::string session = "/run/user/" + std::to_string(::geteuid());
-    const std::string own = temp + "/orvik-" + std::to_string(::geteuid());
+    EXPECT_EQ(first.Path(), session + "/A_B.lock");
+    const std::string own = temp + "/orvik-" + uid;
     struct stat st {};
-    const bool inSession = ::lstat(session.c_str(), &st) == 0 && st.st_uid == ::geteuid();
-    const RemovedAtEnd lockFile{inSession ? session + "/A_B.lock" : ""};
-    EXPECT_EQ(first.Path(), (inSession ? session : own) + "/A_B.lock");
     ASSERT_EQ(::lstat(own.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
-    EXPECT_FALSE(editor::SingleInstanceLock("A/B", temp).Acquire()) << "a second copy of the same user";
+    EXPECT_TRUE(fs::exists(own + "/A_B.lock"));
+    EXPECT_FALSE(editor::SingleInstanceLock("A/B", root_).Acquire()) << "a second copy of the same user";
+    // The cache folder stands in only for a fixed place that is not the user's:
+    // a copy whose fixed place is free leaves it to one that needs it (another
+    // machine's, with the home on a network file system).
+    const std::string elsewhere = root_ + "/elsewhere";
+    fs::create_directories(elsewhere + "/tmp");
+    std::ofstream(elsewhere + "/tmp/orvik-" + uid) << "not a folder";
+    editor::SingleInstanceLock other("A/B", elsewhere);
+    EXPECT_TRUE(other.Acquire()) << "the fixed place's copy holds the cache folder too";
+    EXPECT_EQ(other.Path(), root_ + "/home/.cache/orvik/A_B.lock");
     if (::geteuid() != 0) GTEST_SKIP() << "only root can be another user";
 
-    const std::string nobodyHome = root_ + "/nobody", nobodyRuntime = root_ + "/run";
+    const std::string nobodyHome = root_ + "/nobody", nobodyRuntime = root_ + "/nobody-run";
     fs::create_directories(nobodyHome);
     fs::create_directories(nobodyRuntime);
     fs::permissions(nobodyRuntime, fs::perms::owner_all);
@@ -145,28 +147,30 @@ TEST_F(StartTest, WithoutARuntimeFolderEachUserKeepsTheirOwnOneCopyRule) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        if (::access(root_.c_str(), X_OK) != 0) ::_exit(6);  // a $TMPDIR closed to others
         ::setenv("HOME", nobodyHome.c_str(), 1);
-        const auto keepsTheRule = [](const std::string& tempFolder, const std::string& expectedPath) {
-            editor::SingleInstanceLock copy("A/B", tempFolder);
+        const auto keepsTheRule = [](const std::string& lockRoot, const std::string& expectedPath) {
+            editor::SingleInstanceLock copy("A/B", lockRoot);
             return copy.Acquire() && copy.Held() && copy.Path() == expectedPath &&
-                   !editor::SingleInstanceLock("A/B", tempFolder).Acquire();
+                   !editor::SingleInstanceLock("A/B", lockRoot).Acquire();
         };
-        if (!keepsTheRule(temp, temp + "/orvik-65534/A_B.lock")) ::_exit(3);
+        if (!keepsTheRule(root_, temp + "/orvik-65534/A_B.lock")) ::_exit(3);
         ::setenv("XDG_RUNTIME_DIR", nobodyRuntime.c_str(), 1);
-        if (!keepsTheRule(temp, temp + "/orvik-65534/A_B.lock")) ::_exit(4);
+        if (!keepsTheRule(root_, temp + "/orvik-65534/A_B.lock")) ::_exit(4);
         // Root's runtime folder, as after su without a login, is not nobody's either.
         ::setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
-        ::_exit(keepsTheRule(squattedTemp, nobodyHome + "/.cache/orvik/A_B.lock") ? 0 : 5);
+        ::_exit(keepsTheRule(squatted, nobodyHome + "/.cache/orvik/A_B.lock") ? 0 : 5);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::close(foreign);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "root cannot become the user nobody here";
+    if (WEXITSTATUS(status) == 6) GTEST_SKIP() << "the user nobody cannot reach the temporary folder";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: in nobody's own temporary folder, 4: past root's lock file in nobody's "
                                          "runtime folder, 5: past root's folder of nobody's name";
     EXPECT_TRUE(first.Held());
-    EXPECT_FALSE(editor::SingleInstanceLock("A/B", temp).Acquire()) << "root's copy still runs alone";
+    EXPECT_FALSE(editor::SingleInstanceLock("A/B", root_).Acquire()) << "root's copy still runs alone";
 }
 
 // What others could have planted in the runtime folder is passed over: a link
@@ -174,25 +178,23 @@ TEST_F(StartTest, WithoutARuntimeFolderEachUserKeepsTheirOwnOneCopyRule) {
 // open to others or of another user gets no lock file.
 TEST_F(StartTest, ALinkOrARuntimeFolderNotTheUsersAloneIsPassedOver) {
     namespace fs = std::filesystem;
-    const std::string temp = root_ + "/tmp", target = root_ + "/target";
-    fs::create_directories(temp);
-    const RemovedAtEnd lockFile{"/run/user/" + std::to_string(::geteuid()) + "/L.lock"};
+    const std::string target = root_ + "/target";
     ASSERT_EQ(::symlink(target.c_str(), (root_ + "/L.lock").c_str()), 0);
-    editor::SingleInstanceLock first("L", temp);
+    editor::SingleInstanceLock first("L", root_);
     ASSERT_TRUE(first.Acquire() && first.Held());
-    EXPECT_FALSE(editor::SingleInstanceLock("L", temp).Acquire());
+    EXPECT_FALSE(editor::SingleInstanceLock("L", root_).Acquire());
     EXPECT_FALSE(fs::exists(target));
     first.Release();
     // The runtime folder is most often another place too (/run/user/<uid>): its lock file is taken once.
-    ::setenv("XDG_RUNTIME_DIR", (temp + "/orvik-" + std::to_string(::geteuid())).c_str(), 1);
-    EXPECT_TRUE(editor::SingleInstanceLock("L", temp).Acquire());
+    ::setenv("XDG_RUNTIME_DIR", (root_ + "/tmp/orvik-" + std::to_string(::geteuid())).c_str(), 1);
+    EXPECT_TRUE(editor::SingleInstanceLock("L", root_).Acquire());
 
-    const std::string runtime = root_ + "/run";
+    const std::string runtime = root_ + "/runtime";
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::all);
     for (const char* how : {"open to others", "of another user"}) {
-        editor::SingleInstanceLock copy("L", temp);
+        editor::SingleInstanceLock copy("L", root_);
         EXPECT_TRUE(copy.Acquire() && copy.Held()) << how;
         EXPECT_FALSE(fs::exists(runtime + "/L.lock")) << how;
         fs::remove(runtime + "/L.lock");
@@ -250,7 +252,7 @@ TEST_F(StartTest, ASettingsFileThatCannotBeWrittenOrReadIsToldInOneLine) {
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     std::ostringstream err;
     std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
-    const int code = editor::MainMod::Main(bin, [] { throw std::logic_error("started"); }, root_);
+    const int code = editor::MainMod::Main(bin, [] { throw std::logic_error("started"); });
     std::cerr.rdbuf(cerr);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(err.str(), "Tamblin: The registry file \"" + file + "\" is not a regular file (a FIFO).\n");
@@ -297,6 +299,9 @@ TEST(MakeChecks, IsGridOKFindsTheFirstEmptyDataCell) {
     grid.SetCellText(9, 2, "1");
     EXPECT_TRUE(editor::IsGridOK(grid, 2));
     EXPECT_EQ(editor::BadGridRow(), 0);
+    grid.SetCellText(51, 2, "");  // the last row is data too
+    EXPECT_FALSE(editor::IsGridOK(grid, 2));
+    EXPECT_EQ(editor::BadGridRow(), 51);
 }
 
 TEST_F(StartTest, AskForFileNameKeepsBothTextsWhenRefused) {

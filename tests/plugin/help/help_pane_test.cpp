@@ -25,7 +25,7 @@ TEST(HelpPane, EveryPageFitsTheWidthOfTheGuidesHelpPane) {
     plat::qt::QtRenderer renderer;
     renderer.Install();
     {
-        ShippedPlugIn plugIn("orvik_help_pane_test.reg");
+        ShippedPlugIn plugIn;
         for (int32_t testId : {100, 200, 300, 400}) {
             SCOPED_TRACE(testId);
             auto guide = std::make_shared<plugin::FTestGuide>();
