@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "One copy runs per user; a second start ends at once.\n"
     "\n"
     "  --check  open the main window, draw it and close it: 0 when it was shown and drawn\n"
+    "           and the settings file holds the driver's registration\n"
     "  --help   this text\n";
 constexpr int kCheckPolls = 200;  // of 50 ms: 10 s for the window to show
 
@@ -85,10 +86,11 @@ int main(int argc, char** argv) {
         renderer->Install();
         if (check) CloseWhenDrawn(*renderer, drawn, kCheckPolls);
     });
-    if (!check) return code;
+    if (!check || code != 0) return code;
     if (!prepared)
         std::cerr << "Tamblin: a copy of Tamblin runs already for this user: close it to run --check\n";
     else if (!drawn)
         std::cerr << "Tamblin: the main window was not shown and drawn\n";
-    return drawn ? code : 1;
+    // The start told why the driver is held for it alone: the next one would not find it.
+    return drawn && !plat::ServersHeldHere() ? code : 1;
 }

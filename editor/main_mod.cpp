@@ -1,6 +1,7 @@
 #include "editor/main_mod.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "editor/driver_registration.h"
@@ -19,7 +20,7 @@ int MainMod::Main(const std::string& programFolder, const std::function<void()>&
     if (!lock.Acquire()) return 0;  // another copy runs: end silently
     plat::ui::SetApplicationTitle(kApplicationTitle);
     plat::ui::WindowIdentity::Set({kWindowClass, kDesktopFileName});
-    EnsureDriverRegistered(programFolder);
+    if (!RegisterDriverAtStart(programFolder, std::cerr)) return 1;
     if (prepareWindows) prepareWindows();
 
     auto window = std::make_shared<frmCustomRcurve>();

@@ -20,7 +20,8 @@ public:
     // Runs the program from the folder that holds it (where the driver
     // library lies) and returns its exit code. A second start returns 0 at
     // once, before `prepareWindows` (the window system's set-up) runs or any
-    // window is made. An absolute $ORVIK_LOCK_ROOT stands in for "/" in the
+    // window is made; one whose registry file cannot be read returns 1 after
+    // one line on stderr. An absolute $ORVIK_LOCK_ROOT stands in for "/" in the
     // one-copy lock's places, so that tests meet no copy of the user's.
     static int Main(const std::string& programFolder, const std::function<void()>& prepareWindows = {});
 };

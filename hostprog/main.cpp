@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "(a sequence saved with its results, XML) when given.\n"
     "\n"
     "  --check  load the plug-in without a window and print the tests of a new\n"
-    "           sequence: 0 when there was a test to print\n"
+    "           sequence: 0 when there was a test to print and the settings file\n"
+    "           holds the registrations\n"
     "  --help   this text\n"
     "  --       ends the options: a SEQUENCE-FILE may then begin with \"-\"\n";
 
@@ -45,6 +46,10 @@ int PrintTests(const host::TestElementPtr& element, int depth) {
 }
 
 int Check(const std::string& programFolder) {
+    bool readable = true;
+    const std::string told = hostprog::HostMain::RegisterLibraries(programFolder, readable);
+    if (!told.empty()) std::cerr << "orvik-host: " << told << '\n';
+    if (!readable) return 1;
     std::string error;
     auto plugIn = hostprog::HostMain::LoadPlugIn(programFolder, error);
     if (!plugIn) {
@@ -65,7 +70,7 @@ int Check(const std::string& programFolder) {
     }
     host::UnregisterPlugIn(plugIn->ID());
     if (printed == 0) std::cerr << "orvik-host: the plug-in gives no test\n";
-    return printed > 0 ? 0 : 1;
+    return printed > 0 && told.empty() ? 0 : 1;
 }
 
 }  // namespace

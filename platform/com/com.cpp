@@ -23,11 +23,27 @@ struct Classes {
     std::mutex mutex;
     std::map<std::string, ClassFactory> factories;  // by lower-case ProgID
     std::map<std::string, void*> libraries;         // by path as registered; never unloaded
+    // Registered for this process alone, the registry file refusing them: by
+    // lower-case ProgID, the ProgID as its server gave it and the library's path.
+    std::map<std::string, std::pair<std::string, std::string>> held;
 };
 
 Classes& TheClasses() {
     static Classes classes;
     return classes;
+}
+
+// Set while EnsureServerRegistered has a server register itself: a registry
+// write that fails then holds the ProgIDs for this process and leaves its
+// reason here, instead of failing the server's registration without one.
+thread_local std::string* tRefusedWrite = nullptr;
+
+// The registration held for this process: {ProgID as given, path}, or empty ones.
+std::pair<std::string, std::string> HeldServer(std::string_view progId) {
+    Classes& classes = TheClasses();
+    std::lock_guard lock(classes.mutex);
+    auto it = classes.held.find(ToLower(progId));
+    return it == classes.held.end() ? std::pair<std::string, std::string>() : it->second;
 }
 
 std::string InprocKey(std::string_view progId) { return std::string(progId) + "\\InprocServer32"; }
@@ -118,17 +134,19 @@ ObjectPtr CreateObject(std::string_view progId) {
         return obj;
     }
 
-    std::string path;
-    try {
-        path = Registry::Instance().ReadValue(Hive::ClassesRoot, InprocKey(progId), "");
-    } catch (const RegistryError& e) {
-        throw ComError("The class " + Quoted(progId) + " cannot be looked up: " + e.what());
+    auto [asRecorded, path] = HeldServer(progId);
+    if (path.empty()) {
+        try {
+            path = Registry::Instance().ReadValue(Hive::ClassesRoot, InprocKey(progId), "");
+        } catch (const RegistryError& e) {
+            throw ComError("The class " + Quoted(progId) + " cannot be looked up: " + e.what());
+        }
+        if (path.empty()) throw ComError("The class " + Quoted(progId) + " is not registered");
     }
-    if (path.empty()) throw ComError("The class " + Quoted(progId) + " is not registered");
 
     void* handle = LoadLibrary(path, " of the class " + Quoted(progId));
     auto getClassObject = RequireExport<int32_t (*)(const char*, ObjectPtr*)>(handle, path, "DllGetClassObject");
-    std::string asRecorded = RecordedProgId(progId);
+    if (asRecorded.empty()) asRecorded = RecordedProgId(progId);
     ObjectPtr obj;
     int32_t rc;
     try {
@@ -158,18 +176,56 @@ void RegisterServer(const std::string& libraryPath) { CallRegistration(libraryPa
 
 void UnregisterServer(const std::string& libraryPath) { CallRegistration(libraryPath, "DllUnregisterServer"); }
 
-bool EnsureServerRegistered(std::string_view progId, const std::string& libraryPath) {
-    auto registered = [&] {
-        return PassOver([&] {
-            return Registry::Instance().ReadValue(Hive::ClassesRoot, InprocKey(progId), "");
-        }, std::string());
-    };
+ServerRegistration EnsureServerRegistered(std::string_view progId, const std::string& libraryPath) {
+    ServerRegistration out;
+    auto registered = [&] { return Registry::Instance().ReadValue(Hive::ClassesRoot, InprocKey(progId), ""); };
+    std::string current;
+    try {
+        current = registered();
+    } catch (const RegistryError& e) {
+        out.unreadable = true;
+        out.problem = e.what();
+        return out;
+    }
     auto usable = [](const std::string& path) { return !path.empty() && fs::FileExists(path); };
-    if (!fs::FileExists(libraryPath)) return usable(registered());
-    const std::string current = registered();
-    if (usable(current) && fs::RealPath(current) == fs::RealPath(libraryPath)) return true;
-    PassOver([&] { RegisterServer(libraryPath); });
-    return usable(registered());
+    auto same = [&](const std::string& path) { return usable(path) && fs::RealPath(path) == fs::RealPath(libraryPath); };
+    const std::string held = HeldServer(progId).second;
+    if (!fs::FileExists(libraryPath)) {
+        out.found = usable(held) || usable(current);
+        return out;
+    }
+    if (same(current) || same(held)) {  // a held one was told of when it was held
+        out.found = true;
+        return out;
+    }
+    std::string refused;
+    {
+        struct Watch {
+            explicit Watch(std::string& to) { tRefusedWrite = &to; }
+            ~Watch() { tRefusedWrite = nullptr; }
+        } watch(refused);
+        PassOver([&] { RegisterServer(libraryPath); });
+    }
+    if (!refused.empty()) {
+        out.heldHere = true;
+        out.problem = refused;
+        out.found = usable(HeldServer(progId).second);
+        return out;
+    }
+    out.found = usable(PassOver(registered, std::string()));
+    return out;
+}
+
+bool ServersHeldHere() {
+    Classes& classes = TheClasses();
+    std::lock_guard lock(classes.mutex);
+    return !classes.held.empty();
+}
+
+void ForgetServersHeldHere() {
+    Classes& classes = TheClasses();
+    std::lock_guard lock(classes.mutex);
+    classes.held.clear();
 }
 
 void RecordServerProgIds(const std::vector<std::string>& progIds, const void* addressInLibrary) {
@@ -180,7 +236,11 @@ void RecordServerProgIds(const std::vector<std::string>& progIds, const void* ad
             Registry::Instance().WriteValue(Hive::ClassesRoot, InprocKey(progId), "", path);
         }
     } catch (const RegistryError& e) {
-        throw ComError("The library " + Quoted(path) + " cannot be registered: " + e.what());
+        if (!tRefusedWrite) throw ComError("The library " + Quoted(path) + " cannot be registered: " + e.what());
+        *tRefusedWrite = e.what();
+        Classes& classes = TheClasses();
+        std::lock_guard lock(classes.mutex);
+        for (const auto& progId : progIds) classes.held[ToLower(progId)] = {progId, path};
     }
 }
 

@@ -33,7 +33,8 @@ public:
 using ClassFactory = std::function<ObjectPtr()>;
 
 // Creates an object by ProgID (case-insensitive): classes registered in this
-// process first, then registered in-process servers. Throws ComError naming
+// process first, then in-process servers registered for this process alone
+// (EnsureServerRegistered), then those of the registry. Throws ComError naming
 // the ProgID when it is not registered, the library cannot be loaded, or the
 // library does not serve the class.
 ObjectPtr CreateObject(std::string_view progId);
@@ -55,13 +56,30 @@ void UnregisterClass(std::string_view progId);
 void RegisterServer(const std::string& libraryPath);
 void UnregisterServer(const std::string& libraryPath);
 
+// What EnsureServerRegistered found.
+struct ServerRegistration {
+    // The ProgID names an existing library, in the registry or for this process only.
+    bool found = false;
+    // The registry file could not take the registration (`problem` says why):
+    // the library's ProgIDs name it for this process only.
+    bool heldHere = false;
+    // The registry file cannot be read (`problem` says why): nothing was registered.
+    bool unreadable = false;
+    std::string problem;  // one line naming the file and the reason; "" when neither
+};
+
 // A program that loads in-process servers works without a manual step, with
 // the server it was installed or built with: `libraryPath` (the library beside
 // the program) is registered for `progId` unless the ProgID already names that
 // very file. Without that library, a registration naming an existing one
-// stays. True when the ProgID then names an existing library. Never throws
-// (an AbortError aside).
-bool EnsureServerRegistered(std::string_view progId, const std::string& libraryPath);
+// stays. When the registry file cannot be written (read-only, full disk), the
+// library is registered for this process alone, once: CreateObject finds it
+// before the registry. Never throws (an AbortError aside).
+ServerRegistration EnsureServerRegistered(std::string_view progId, const std::string& libraryPath);
+// True when some library is registered for this process alone.
+bool ServersHeldHere();
+// Forgets the registrations held for this process alone (tests).
+void ForgetServersHeldHere();
 
 // One class an in-process server serves: its ProgID and how to make its object.
 struct ServedClass {

@@ -268,11 +268,16 @@ public:
         std::string lockPath = registryFile + ".lock";
         std::string why;
         fd_ = fs::OpenLockFile(lockPath, O_RDWR | O_CREAT, 0644, &why);
-        if (fd_ < 0) fd_ = fs::OpenLockFile(lockPath, O_RDONLY, 0, &why);
+        // The first reason is the one to tell: in a read-only folder it is that, not the missing file.
+        if (fd_ < 0) fd_ = fs::OpenLockFile(lockPath, O_RDONLY, 0);
         if (fd_ < 0) {
             // Readers may go without: the file is only ever replaced by rename, never rewritten in place.
-            if (exclusive) throw RegistryError("The registry lock file \"" + lockPath + "\" cannot be opened: " + why);
-            return;
+            if (!exclusive) return;
+            // Something else at the lock's name is told as such; a folder or disk that
+            // refuses the new lock file refuses the registry file alike.
+            if (why == "it is a link" || why == "it is not a regular file")
+                throw RegistryError("The registry lock file \"" + lockPath + "\" cannot be opened: " + why);
+            throw RegistryError("The registry file \"" + registryFile + "\" cannot be written: " + why);
         }
         int rc;
         do {
@@ -295,13 +300,34 @@ private:
     int fd_ = -1;
 };
 
-// Reads and parses the file; a missing file is an empty registry.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of another kind";
+}
+
+[[noreturn]] void NotRegular(const std::string& path, mode_t mode) {
+    throw RegistryError("The registry file \"" + path + "\" is not a regular file (" + KindOf(mode) + ")");
+}
+
+// Reads and parses the file; a missing file is an empty registry. Anything
+// but a regular file (or a link to one) is refused before it is opened: a FIFO
+// would wait for a writer, a device might wait or act on the open.
 Data Load(const std::string& path) {
     std::string text;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) NotRegular(path, st.st_mode);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Data{};
         throw RegistryError("The registry file \"" + path + "\" cannot be read: " + std::strerror(errno));
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // put there since the look
+        ::close(fd);
+        NotRegular(path, st.st_mode);
     }
     char buf[65536];
     for (;;) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "host/error_service.h"
 #include "host/host_application.h"
 #include "host/translate_text.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/picture.h"
 #include "platform/values/pass_over.h"
 #include "plugin/shell/mti_data.h"
@@ -387,7 +389,28 @@ void FTestGuide::ShowResultStatus() {
 }
 
 void FTestGuide::RegSaveMtiData() {
-    plat::PassOver([&] { mtiData_->RegSave(); });
+    try {
+        mtiData_->RegSave();
+    } catch (...) {
+        plat::RethrowAbort();
+        // Told once: each later step of the run would fail alike, and the run goes on.
+        if (mtiSaveFailureTold_) return;
+        mtiSaveFailureTold_ = true;
+        std::string why = "unknown failure";
+        try {
+            throw;
+        } catch (const host::HostError& e) {
+            why = e.Description().empty() ? e.what() : e.Description();
+        } catch (const std::exception& e) {
+            why = e.what();
+        } catch (...) {
+            plat::RethrowAbort();
+        }
+        plat::PassOver([&] {
+            plat::ui::MsgBox("The instrument's type, serial number and firmware could not be saved: " + why,
+                             plat::ui::vbOKOnly | plat::ui::vbExclamation);
+        });
+    }
 }
 
 void FTestGuide::StartRun() {

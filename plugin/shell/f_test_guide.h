@@ -142,6 +142,7 @@ private:
 
     host::TestElementPtr element_;
     bool running_ = false;
+    bool mtiSaveFailureTold_ = false;
     std::shared_ptr<plat::ui::ObjectControl> mVTIControl;
     std::shared_ptr<plat::ui::ObjectControl> xrvResult;
     std::shared_ptr<plat::ui::ObjectControl> xhhHtmlHelp;

@@ -44,7 +44,8 @@ public:
     std::shared_ptr<host::IDialog> CreateDialog() override;
     // Reads the three defaults from the registry, then raises ConfigChanged.
     void RegLoad(const plat::Variant& first, const plat::Variant& second) override;
-    // Writes the three defaults to the registry, then raises ConfigChanged.
+    // Writes the three defaults to the registry, then raises ConfigChanged,
+    // then throws the first failed write (the host tells the user).
     void RegSave(const plat::Variant& first, const plat::Variant& second) override;
 
     // The page that the last CreateDialog added, while it lives.

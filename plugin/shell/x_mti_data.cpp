@@ -1,5 +1,8 @@
 #include "plugin/shell/x_mti_data.h"
 
+#include <exception>
+#include <functional>
+
 #include "host/registry_key.h"
 #include "plugin/config/builtin_makes.h"
 #include "plugin/config/captions.h"
@@ -112,13 +115,28 @@ void XMTIData::RegSave() {
     // Any other type would name no subkey of its own: an empty one writes into
     // the parent key, one holding a backslash nests keys.
     if (!IsKnownMtiType(record_->MtiType())) return;
-    SetRegistryValue(kMtiDataKey, "Type", record_->MtiType());
-    plat::PassOver([&] {
+    // Each step runs whatever became of the one before; the first failure then goes on up.
+    std::exception_ptr failure;
+    auto step = [&](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (...) {
+            plat::RethrowAbort();
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    step([&] {
+        auto key = std::make_shared<host::CRegistryKey>();
+        key->Create(host::HKey::LocalMachine, kMtiDataKey);
+        key->WriteValue("Type", record_->MtiType());
+    });
+    step([&] {
         auto key = std::make_shared<host::CRegistryKey>();
         key->Create(host::HKey::LocalMachine, MtiTypeKey(record_->MtiType()));
         key->WriteValue("Firmware", record_->FWVersion());
         key->WriteValue("Serial", record_->SerialNo());
     });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void XMTIData::SetMtiData(const std::shared_ptr<CMtiData2>& data) {

@@ -23,7 +23,8 @@ public:
 
     // BackColor (read-only for callers) comes from UserControl.
 
-    // Writes type, firmware and serial number to the registry.
+    // Writes type, firmware and serial number to the registry; throws the
+    // first failed write once it has tried them all.
     void RegSave();
     // The control's own record, always what the boxes show.
     std::shared_ptr<CMtiData2> GetMtiData() const { return record_; }

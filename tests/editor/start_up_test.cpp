@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #include "driver/vti_interface.h"
@@ -38,6 +40,10 @@ protected:
         std::filesystem::create_directories(root_ + "/tmp");
         ::setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
         ::setenv("ORVIK_LOCK_ROOT", root_.c_str(), 1);
+    }
+    void TearDown() override {
+        plat::ForgetServersHeldHere();
+        EditorTest::TearDown();
     }
     const test_support::SavedVariable savedRuntime_{"XDG_RUNTIME_DIR"}, savedLockRoot_{"ORVIK_LOCK_ROOT"};
 };
@@ -204,10 +210,10 @@ TEST_F(StartTest, TheDriverBesideTheProgramIsTheOneRegistered) {
     const std::string key = std::string(drv::kXVTIControlProgId) + "\\InprocServer32";
     auto& registry = plat::Registry::Instance();
     EXPECT_EQ(registry.ReadValue(plat::Hive::ClassesRoot, key, ""), "");
-    EXPECT_FALSE(editor::EnsureDriverRegistered(root_));  // no library there
+    EXPECT_FALSE(editor::EnsureDriverRegistered(root_).found);  // no library there
     EXPECT_EQ(registry.ReadValue(plat::Hive::ClassesRoot, key, ""), "");
 
-    ASSERT_TRUE(editor::EnsureDriverRegistered(bin));
+    ASSERT_TRUE(editor::EnsureDriverRegistered(bin).found);
     const std::string registered = registry.ReadValue(plat::Hive::ClassesRoot, key, "");
     EXPECT_TRUE(plat::fs::FileExists(registered));
     EXPECT_NE(plat::CreateObject(drv::kXVTIControlProgId), nullptr);
@@ -216,13 +222,40 @@ TEST_F(StartTest, TheDriverBesideTheProgramIsTheOneRegistered) {
     // build tree's, when the installed program starts), is made again.
     for (const std::string& other : {root_ + "/gone/liborvikPelmo2VTI.so", root_ + "/liborvikPelmo2VTI.so"}) {
         registry.WriteValue(plat::Hive::ClassesRoot, key, "", other);
-        ASSERT_TRUE(editor::EnsureDriverRegistered(bin));
+        ASSERT_TRUE(editor::EnsureDriverRegistered(bin).found);
         EXPECT_EQ(registry.ReadValue(plat::Hive::ClassesRoot, key, ""), registered);
         std::ofstream(root_ + "/liborvikPelmo2VTI.so") << "another driver";
     }
     // A program without the library beside it keeps a registration that works.
-    EXPECT_TRUE(editor::EnsureDriverRegistered(root_ + "/gone"));
+    EXPECT_TRUE(editor::EnsureDriverRegistered(root_ + "/gone").found);
     EXPECT_EQ(registry.ReadValue(plat::Hive::ClassesRoot, key, ""), registered);
+}
+
+// A settings file that cannot take the registration is told once and the
+// driver beside the program serves this start; one that cannot be read ends it.
+TEST_F(StartTest, ASettingsFileThatCannotBeWrittenOrReadIsToldInOneLine) {
+    const char* bin = std::getenv("ORVIK_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::string file = plat::Registry::Instance().FilePath();
+    ASSERT_TRUE(plat::fs::SetReadOnly(file, true));
+    std::ostringstream told;
+    EXPECT_TRUE(editor::RegisterDriverAtStart(bin, told));
+    EXPECT_EQ(told.str(), "Tamblin: The registry file \"" + file +
+                              "\" cannot be written: Permission denied. The driver beside the program is used for "
+                              "this start only.\n");
+    EXPECT_NE(plat::CreateObject(drv::kXVTIControlProgId), nullptr);
+    told.str("");
+    EXPECT_TRUE(editor::RegisterDriverAtStart(bin, told));
+    EXPECT_EQ(told.str(), "");
+
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::ostringstream err;
+    std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
+    const int code = editor::MainMod::Main(bin, [] { throw std::logic_error("started"); });
+    std::cerr.rdbuf(cerr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str(), "Tamblin: The registry file \"" + file + "\" is not a regular file (a FIFO).\n");
 }
 
 TEST_F(StartTest, LanguageComesFromTheHostSettingAndAnEmptyOneIsEnglish) {

@@ -5,11 +5,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "driver/vti_interface.h"
@@ -20,6 +25,7 @@
 #include "host/tg/x_tg_toolbar.h"
 #include "hostprog/f_host_main.h"
 #include "hostprog/host_main.h"
+#include "platform/com/com.h"
 #include "platform/com/fs.h"
 #include "platform/com/registry.h"
 #include "platform/loop/message_loop.h"
@@ -209,6 +215,46 @@ TEST_F(HostStartTest, APlugInNeitherRegisteredNorBesideTheProgramIsReportedNotLo
     plat::ui::WindowIdentity named;
     EXPECT_EQ(hostprog::HostMain::Main(dir_.Path(), "", [&] { named = plat::ui::WindowIdentity::Current(); }), 1);
     EXPECT_EQ(named, (plat::ui::WindowIdentity{"orvik-host", ""}));
+}
+
+// A settings file the registrations cannot be written to leaves the libraries
+// beside the program loaded for this start, said in one line; one that cannot
+// be read ends the start in one line.
+TEST_F(HostStartTest, ASettingsFileThatCannotBeWrittenOrReadIsToldInOneLine) {
+    const std::string file = dir_.File("plain/orvik/registry.reg");
+    std::ofstream(dir_.File("plain")) << "a file where the folder would be";
+    plat::Registry::UseFile(file);
+    bool readable = false;
+    EXPECT_EQ(hostprog::HostMain::RegisterLibraries(BinDir(), readable),
+              "The folder of the registry file \"" + file +
+                  "\" cannot be created: Not a directory. The libraries beside the program are used for this start "
+                  "only.");
+    EXPECT_TRUE(readable);
+    std::string error;
+    auto plugIn = hostprog::HostMain::LoadPlugIn(BinDir(), error);
+    ASSERT_TRUE(plugIn) << error;
+    host::UnregisterPlugIn(plugIn->ID());
+    plat::ForgetServersHeldHere();
+
+    plat::Registry::UseFile(dir_.File("registry.reg"));
+    ASSERT_EQ(::mkfifo(dir_.File("registry.reg").c_str(), 0600), 0);
+    std::ostringstream err;
+    std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
+    const int code = hostprog::HostMain::Main(BinDir(), "", [] { throw std::logic_error("started"); });
+    std::cerr.rdbuf(cerr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str(), "orvik-host: The registry file \"" + dir_.File("registry.reg") +
+                             "\" is not a regular file (a FIFO).\n");
+}
+
+TEST_F(HostProgramTest, SettingsThatCannotBeSavedAreTold) {
+    ASSERT_TRUE(plat::fs::SetReadOnly(plat::Registry::Instance().FilePath(), true));
+    op.Click("FHostMain", "cmdSettings")
+        .Pick("frmPlugInSettings", "cboDefaultOximeter", 3)
+        .Click("frmPlugInSettings", "cmdClose")
+        .Answer(plat::ui::vbOK, "The settings could not be saved: ");
+    Act();
+    EXPECT_EQ(Setting("DefaultMakeLocation"), "");
 }
 
 TEST_F(HostProgramTest, SettingsAreEditedInTheFrameAndSavedWhenItCloses) {

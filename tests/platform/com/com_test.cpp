@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -224,6 +226,33 @@ TEST_F(ComTest, UnregisteringAServerRemovesItsClasses) {
     plat::UnregisterServer(ORVIK_COM_TEST_SERVER);
     EXPECT_FALSE(Reg().KeyExists(plat::Hive::ClassesRoot, comtest::kControlProgId));
     EXPECT_THROW(plat::CreateObject(comtest::kControlProgId), ComError);
+}
+
+// A registry file that cannot be written (read-only, full disk) leaves the
+// server registered for this process alone, and said so once.
+TEST_F(ComTest, AServerTheRegistryCannotTakeIsHeldForThisProcess) {
+    Reg().WriteValue(plat::Hive::LocalMachine, "Other", "", "kept");
+    ASSERT_TRUE(plat::fs::SetReadOnly(Reg().FilePath(), true));
+    std::string before, after;
+    plat::fs::ReadFile(Reg().FilePath(), before);
+    auto first = plat::EnsureServerRegistered(comtest::kControlProgId, ORVIK_COM_TEST_SERVER);
+    EXPECT_TRUE(first.found && first.heldHere && !first.unreadable);
+    EXPECT_EQ(first.problem, "The registry file \"" + Reg().FilePath() + "\" cannot be written: Permission denied");
+    EXPECT_TRUE(plat::ServersHeldHere());
+    EXPECT_NE(plat::CreateObjectAs<ITestControl>(comtest::kControlProgId), nullptr);
+    auto again = plat::EnsureServerRegistered(comtest::kControlProgId, ORVIK_COM_TEST_SERVER);
+    EXPECT_TRUE(again.found && again.problem.empty());
+    plat::fs::ReadFile(Reg().FilePath(), after);
+    EXPECT_EQ(after, before);
+    plat::ForgetServersHeldHere();
+    EXPECT_FALSE(plat::ServersHeldHere());
+    EXPECT_THROW(plat::CreateObject(comtest::kControlProgId), ComError);
+
+    ASSERT_EQ(::unlink(Reg().FilePath().c_str()), 0);
+    ASSERT_EQ(::mkfifo(Reg().FilePath().c_str(), 0600), 0);
+    auto fifo = plat::EnsureServerRegistered(comtest::kControlProgId, ORVIK_COM_TEST_SERVER);
+    EXPECT_TRUE(!fifo.found && fifo.unreadable && !plat::ServersHeldHere());
+    EXPECT_EQ(fifo.problem, "The registry file \"" + Reg().FilePath() + "\" is not a regular file (a FIFO)");
 }
 
 TEST_F(ComTest, CorruptRegistryIsReportedAsComErrorOnCreation) {

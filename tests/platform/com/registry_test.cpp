@@ -203,6 +203,31 @@ TEST_F(RegistryTest, ALockNameThatIsNoRegularFileFailsAWriteAtOnce) {
     EXPECT_THROW(reg.WriteValue(Hive::LocalMachine, kKey, "Path", "x"), RegistryError);
 }
 
+// A FIFO would hold the program for ever, a device might act on the open: neither is opened.
+TEST_F(RegistryTest, AFileThatIsNoRegularFileIsRefusedAtOnceAndALinkToOneIsFollowed) {
+    Registry reg(File());
+    const std::string folder = dir_.File("folder"), device = dir_.File("device");
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    for (const auto& [path, kind] : {std::pair{File(), "a FIFO"}, {folder, "a folder"}, {device, "a character device"}}) {
+        Registry other(path);
+        for (bool write : {false, true}) {
+            try {
+                if (write) other.WriteValue(Hive::LocalMachine, kKey, "Path", "x");
+                else other.ReadValue(Hive::LocalMachine, kKey, "Path");
+                ADD_FAILURE() << path << " was taken";
+            } catch (const RegistryError& e) {
+                EXPECT_EQ(e.what(), "The registry file \"" + path + "\" is not a regular file (" + kind + ")");
+            }
+        }
+    }
+    const std::string real = dir_.File("real.reg"), link = dir_.File("link.reg");
+    Registry(real).WriteValue(Hive::LocalMachine, kKey, "Path", "x");
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    EXPECT_EQ(Registry(link).ReadValue(Hive::LocalMachine, kKey, "Path"), "x");
+}
+
 TEST(RegistryPath, ComesFromTheEnvironment) {
     struct Saved {
         const char* name;

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/com/fs.h"
+#include "platform/com/registry.h"
 #include "platform/loop/virtual_time_scope.h"
 #include "plugin/config/builtin_makes.h"
 #include "plugin/shell/mti_data.h"
@@ -354,6 +356,25 @@ TEST_F(GuideTest, StartNextAndPreviousSaveTheIdentityToTheRegistry) {
     EXPECT_EQ(plugin::GetRegistryString(key, "Serial"), "S1");  // Skip saves nothing
     guide->Toolbar().ClickButton(FTestGuide::kNext);
     EXPECT_EQ(plugin::GetRegistryString(key, "Serial"), "S2");
+}
+
+TEST_F(GuideTest, AnIdentityThatCannotBeSavedIsToldOnceAndTheRunGoesOn) {
+    Prepare();
+    Log events;
+    Listen(events);
+    guide->OnStartTest = [&] {
+        events.push_back("StartTest");
+        guide->EndRun();
+    };
+    plugin::SetRegistryValue(plugin::kMtiDataKey, "Type", "Pelmo Q5 FE");
+    ASSERT_TRUE(plat::fs::SetReadOnly(plat::Registry::Instance().FilePath(), true));
+    plat::ui::test::ScriptedOperator op;
+    op.Answer(plat::ui::vbOK, "The instrument's type, serial number and firmware could not be saved: ");
+    guide->Toolbar().ClickButton(FTestGuide::kStart);
+    guide->Toolbar().ClickButton(FTestGuide::kNext);
+    EXPECT_TRUE(op.Done());
+    EXPECT_EQ(op.Messages().size(), 1u);
+    EXPECT_TRUE(Contains(events, "StartTest") && Contains(events, "NextTest")) << ::testing::PrintToString(events);
 }
 
 TEST_F(GuideTest, TheToolbarShowsTheStatusOfTheResultShownFromTheStartAndAfterAClick) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/error_service.h"
+#include "platform/com/fs.h"
 #include "platform/com/registry.h"
 #include "tests/plugin/shell/shell_fixture.h"
 #include "tests/support/fake_setup_dialog.h"
@@ -43,6 +45,25 @@ TEST_F(PluginSetupTest, RegSaveWritesTheThreeDefaultsAndRaisesOnce) {
     setup->RegSave({}, {});
     EXPECT_EQ(Stored("DefaultDownloadPref"), "0");
     EXPECT_EQ(raised, 2);
+}
+
+TEST_F(PluginSetupTest, RegSaveThatCannotWriteStillRaisesThenThrows) {
+    auto setup = std::make_shared<plugin::CPluginSetup>();
+    auto subscriber = std::make_shared<int>(0);
+    int raised = 0;
+    setup->ConnectConfigChanged(subscriber, [&] { ++raised; });
+    setup->RegSave({}, {});
+    ASSERT_TRUE(plat::fs::SetReadOnly(plat::Registry::Instance().FilePath(), true));
+    setup->SetDefaultOximeterLoc(12);
+    try {
+        setup->RegSave({}, {});
+        ADD_FAILURE() << "a failed save was taken for done";
+    } catch (const host::HostError& e) {
+        EXPECT_NE(e.Description().find("\"DefaultMakeLocation\""), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("cannot be written: Permission denied"), std::string::npos);
+    }
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(Stored("DefaultMakeLocation"), "0");
 }
 
 TEST_F(PluginSetupTest, RegLoadReadsBackWhatWasSavedAndDefaultsWhenMissing) {
