@@ -51,15 +51,17 @@ void OnCrash(int sig, siginfo_t* info, void* context) {
         Say(gInTest ? " in test " : " after test ");
         Say(gTestName);
     }
+    // A handler that was there first (a sanitizer's) reports the rest; should
+    // it return, a fault that comes again goes to it directly.
     const struct sigaction& previous = gPrevious[sig];
-    if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction) {
+    const bool siginfo = (previous.sa_flags & SA_SIGINFO) != 0;
+    if (siginfo ? previous.sa_sigaction != nullptr : previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
         Say("\n");
-        previous.sa_sigaction(sig, info, context);
-        return;
-    }
-    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-        Say("\n");
-        previous.sa_handler(sig);
+        ::sigaction(sig, &previous, nullptr);
+        if (siginfo)
+            previous.sa_sigaction(sig, info, context);
+        else
+            previous.sa_handler(sig);
         return;
     }
     Say("; stack:\n");
