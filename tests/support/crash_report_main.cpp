@@ -2,7 +2,9 @@
 // (SIGSEGV, SIGBUS, SIGABRT, SIGFPE) first writes the running test's name and
 // a stack trace to stderr, so that a run lost to one can be traced. The
 // process still ends by the signal. Under a sanitizer, whose handler is there
-// first, only the name is added and its own report follows.
+// first, only the name is added and its own report follows. A frame shown
+// without a name (a test body in an anonymous namespace) is found with
+// `addr2line -Cfe <program> <its +offset>`.
 #include <execinfo.h>
 #include <signal.h>
 #include <string.h>
