@@ -26,34 +26,7 @@ function(orvik_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest orvik_test_main GTest::gmock)
-  # Names in the crash report's stack trace.
-  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "ORVIK_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
-endfunction()
-
-# orvik_test_main()
-# Makes orvik_test_main, GoogleTest's main that also reports a crash (the
-# test's name and a stack trace: tests/support/crash_report_main.cpp), and
-# gives it to every test program of the calling folder and its subfolders
-# that links GTest::gtest_main. Call after the last subfolder.
-function(orvik_test_main)
-  add_library(orvik_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/crash_report_main.cpp)
-  target_link_libraries(orvik_test_main PUBLIC GTest::gtest)
-  set(pending ${CMAKE_CURRENT_SOURCE_DIR})
-  while(pending)
-    list(POP_FRONT pending folder)
-    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-    list(APPEND pending ${children})
-    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target ${targets})
-      get_target_property(type ${target} TYPE)
-      get_target_property(libraries ${target} LINK_LIBRARIES)
-      if(type STREQUAL "EXECUTABLE" AND "GTest::gtest_main" IN_LIST libraries)
-        list(TRANSFORM libraries REPLACE "^GTest::gtest_main$" orvik_test_main)
-        set_target_properties(${target} PROPERTIES LINK_LIBRARIES "${libraries}" ENABLE_EXPORTS ON)
-      endif()
-    endforeach()
-  endwhile()
 endfunction()
 
 # Adds every subfolder of the calling folder that has a CMakeLists.txt.

@@ -1,7 +1,7 @@
-// The main of every test program: GoogleTest's, except that a crash
-// (SIGSEGV, SIGBUS, SIGABRT, SIGFPE) first writes the running test's name and
-// a stack trace to stderr, so that a run lost to one can be traced. The
-// process still ends by the signal. Under a sanitizer, whose handler is there
+// The main of every test program: GoogleTest's, in a runtime folder of the
+// program's own, and a crash (SIGSEGV, SIGBUS, SIGABRT, SIGFPE) first writes
+// the running test's name and a stack trace to stderr, so that a run lost to
+// one can be traced. The process still ends by the signal. Under a sanitizer, whose handler is there
 // first, only the name is added and its own report follows. A frame shown
 // without a name (a test body in an anonymous namespace) is found with
 // `addr2line -Cfe <program> <its +offset>`.
@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <string>
+
+#include "tests/support/private_runtime_folder.h"
 
 namespace {
 
@@ -110,6 +112,7 @@ class TestNameKeeper final : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const test_support::PrivateRuntimeFolder runtime;
     ::testing::InitGoogleTest(&argc, argv);
     InstallCrashHandlers();
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestNameKeeper);
