@@ -4,6 +4,8 @@
 // user's (a trace viewer's socket, Qt's, a one-copy lock). A process that
 // inherits one from the process that made it (a death test run anew) uses it
 // and leaves it to its maker, so a child that dies leaves nothing behind.
+// Without $ORVIK_REGISTRY_FILE (a test program run by hand, not by ctest's
+// preset) the registry stand-in is a file of that folder, not the user's.
 
 #include <stdlib.h>
 
@@ -26,6 +28,7 @@ public:
         path_ = pattern;
         ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
         ::setenv(kMadeVariable, path_.c_str(), 1);
+        ::setenv("ORVIK_REGISTRY_FILE", (path_ + "/registry.reg").c_str(), 0);
     }
     ~PrivateRuntimeFolder() {
         std::error_code ec;
