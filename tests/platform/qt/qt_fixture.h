@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QWidget>
 
@@ -67,10 +68,20 @@ protected:
     // slept in Qt's dispatcher (the renderer flushes first), and Qt delivered
     // every event posted until then. Twice, so that what those events made
     // the core change shows as well.
+    // A miss fails the test but lets it go on (a fixture's destructor settles too).
     void Settle(Where where = Where::current()) {
-        for (int round = 0; round < 2; ++round)
-            if (!PumpUntil(Delivered(PostMarker())))
-                Fail(where, "the windows did not settle within " + std::to_string(kLimitMs / 1000) + " s");
+        for (int round = 0; round < 2; ++round) {
+            if (PumpUntil(Delivered(PostMarker()))) continue;
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+                << "the windows did not settle within " << kLimitMs / 1000 << " s";
+            return;
+        }
+    }
+    // The widget with the keyboard focus, waited for.
+    QWidget* Focused(Where where = Where::current()) {
+        if (!QApplication::focusWidget()) PumpUntil([] { return QApplication::focusWidget() != nullptr; });
+        if (!QApplication::focusWidget()) Fail(where, "no widget has the focus");
+        return QApplication::focusWidget();
     }
 
     // Runs `act` from our loop once `ready` holds and Qt delivered what was
