@@ -29,7 +29,8 @@
 namespace qt_test {
 
 // Ends a test at a failure already reported with its place (gtest names the
-// exception too). Not a runtime_error: a test expecting one of those never takes it.
+// exception too), so a fixture settles in TearDown, never in its destructor.
+// Not a runtime_error: a test expecting one of those never takes it.
 class WaitFailed : public std::exception {
 public:
     explicit WaitFailed(std::string what) : what_(std::move(what)) {}
@@ -42,8 +43,9 @@ private:
 class RendererFixture : public ::testing::Test {
 protected:
     using Where = std::source_location;
-    // How long any wait may take before the test fails.
-    static constexpr plat::Millis kLimitMs = 10000;
+    // How long any wait may take before the test fails: a machine busy with
+    // builds and other test runs was seen taking 15 s for a test of 0.1 s.
+    static constexpr plat::Millis kLimitMs = 30000;
 
     RendererFixture() {
         plat::MessageLoop::Reset();
@@ -68,14 +70,10 @@ protected:
     // slept in Qt's dispatcher (the renderer flushes first), and Qt delivered
     // every event posted until then. Twice, so that what those events made
     // the core change shows as well.
-    // A miss fails the test but lets it go on (a fixture's destructor settles too).
     void Settle(Where where = Where::current()) {
-        for (int round = 0; round < 2; ++round) {
-            if (PumpUntil(Delivered(PostMarker()))) continue;
-            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-                << "the windows did not settle within " << kLimitMs / 1000 << " s";
-            return;
-        }
+        for (int round = 0; round < 2; ++round)
+            if (!PumpUntil(Delivered(PostMarker())))
+                Fail(where, "the windows did not settle within " + std::to_string(kLimitMs / 1000) + " s");
     }
     // The widget with the keyboard focus, waited for.
     QWidget* Focused(Where where = Where::current()) {
@@ -153,7 +151,8 @@ private:
             awaited->act();
         } else if (loop.Now() > awaited->end) {
             ADD_FAILURE_AT(awaited->where.file_name(), static_cast<int>(awaited->where.line()))
-                << "what the test waited for did not come within " << kLimitMs / 1000 << " s";
+                << "what the test waited for did not come within " << kLimitMs / 1000 << " s"
+                << (awaited->marker ? " (it came, but Qt did not deliver what was posted)" : "");
             if (awaited->giveUp) awaited->giveUp();
         } else {
             loop.PostDelayed(5, [this, awaited] { Look(awaited); });

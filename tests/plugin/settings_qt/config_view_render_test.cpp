@@ -44,7 +44,7 @@ protected:
         holder->Show();
         Settle();
     }
-    ~ConfigViewRenderTest() override {
+    void TearDown() override {
         holder->Unload();
         holder.reset();
         Settle();

@@ -59,7 +59,7 @@ protected:
         form->Show();
         Settle();
     }
-    ~ResultViewRenderTest() override {
+    void TearDown() override {
         form->Unload();
         form.reset();
         Settle();
