@@ -85,12 +85,25 @@ protected:
     // Runs `act` from our loop once `ready` holds and Qt delivered what was
     // posted until then, as a person acts once a window shows (a modal one
     // too: our loop runs inside its wait). Should `ready` not come within the
-    // limit, the test fails and `giveUp` ends what waits.
-    void When(std::function<bool()> ready, std::function<void()> act, std::function<void()> giveUp = {},
-              Where where = Where::current()) {
+    // limit, the test fails and `giveUp` ends what waits. Once what it
+    // watches is over, the caller may end the watch with Stop (its own
+    // variables may go; nothing of it runs later).
+    class Watch {
+    public:
+        explicit Watch(std::shared_ptr<bool> stopped) : stopped_(std::move(stopped)) {}
+        void Stop() const { *stopped_ = true; }
+
+    private:
+        std::shared_ptr<bool> stopped_;
+    };
+    Watch When(std::function<bool()> ready, std::function<void()> act, std::function<void()> giveUp = {},
+               Where where = Where::current()) {
         auto& loop = plat::MessageLoop::Current();
-        Look(std::make_shared<Awaited>(
-            Awaited{std::move(ready), std::move(act), std::move(giveUp), where, loop.Now() + kLimitMs}));
+        auto awaited = std::make_shared<Awaited>(
+            Awaited{std::move(ready), std::move(act), std::move(giveUp), where, loop.Now() + kLimitMs});
+        Watch watch(awaited->stopped);
+        Look(std::move(awaited));
+        return watch;
     }
 
     // The window of a shown form, waited for.
@@ -142,10 +155,12 @@ private:
         Where where;
         plat::Millis end;
         int marker = 0;
+        std::shared_ptr<bool> stopped = std::make_shared<bool>(false);
     };
     // One look, then the next a few ms later: only the posted task holds the state.
     void Look(std::shared_ptr<Awaited> awaited) {
         auto& loop = plat::MessageLoop::Current();
+        if (*awaited->stopped) return;
         if (awaited->marker == 0 && awaited->ready()) awaited->marker = PostMarker();
         if (awaited->marker != 0 && marker_.delivered >= awaited->marker) {
             awaited->act();

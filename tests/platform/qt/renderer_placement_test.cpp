@@ -53,13 +53,15 @@ protected:
     }
     // Runs `look` once the modal `dialog` shows, then hides it.
     void WhileShownModally(Form& dialog, const std::function<void(QWidget&)>& look) {
-        When([&] { return renderer.WindowOf(dialog) && renderer.WindowOf(dialog)->isVisible(); },
-             [&] {
-                 look(*renderer.WindowOf(dialog));
-                 dialog.Hide();
-             },
-             [&] { dialog.Hide(); });
+        const Watch watch =
+            When([&] { return renderer.WindowOf(dialog) && renderer.WindowOf(dialog)->isVisible(); },
+                 [&] {
+                     look(*renderer.WindowOf(dialog));
+                     dialog.Hide();
+                 },
+                 [&] { dialog.Hide(); });
         dialog.Show(ShowMode::Modal);
+        watch.Stop();
     }
     // Runs `look` once a message box shows; rejects it, should it never show.
     void WhileABoxShows(const std::function<void(QMessageBox&)>& look) {
