@@ -28,19 +28,20 @@
 
 namespace qt_test {
 
-// Ends a test at a failure already reported with its place (gtest names the
-// exception too), so a fixture settles in TearDown, never in its destructor.
-// Not a runtime_error: a test expecting one of those never takes it.
-class WaitFailed : public std::exception {
-public:
-    explicit WaitFailed(std::string what) : what_(std::move(what)) {}
-    const char* what() const noexcept override { return what_.c_str(); }
-
-private:
-    std::string what_;
-};
-
 class RendererFixture : public ::testing::Test {
+public:
+    // Ends a test at a failure already reported with its place (gtest names
+    // the exception too), so a fixture settles in TearDown, never in its
+    // destructor. Not a runtime_error: a test expecting one never takes it.
+    class WaitFailed : public std::exception {
+    public:
+        explicit WaitFailed(std::string what) : what_(std::move(what)) {}
+        const char* what() const noexcept override { return what_.c_str(); }
+
+    private:
+        std::string what_;
+    };
+
 protected:
     using Where = std::source_location;
     // How long any wait may take before the test fails: a machine busy with
@@ -73,12 +74,12 @@ protected:
     void Settle(Where where = Where::current()) {
         for (int round = 0; round < 2; ++round)
             if (!PumpUntil(Delivered(PostMarker())))
-                Fail(where, "the windows did not settle within " + std::to_string(kLimitMs / 1000) + " s");
+                Fail(where, "the windows did not settle" + Waited());
     }
     // The widget with the keyboard focus, waited for.
     QWidget* Focused(Where where = Where::current()) {
         if (!QApplication::focusWidget()) PumpUntil([] { return QApplication::focusWidget() != nullptr; });
-        if (!QApplication::focusWidget()) Fail(where, "no widget has the focus");
+        if (!QApplication::focusWidget()) Fail(where, "no widget has the focus" + Waited());
         return QApplication::focusWidget();
     }
 
@@ -110,7 +111,7 @@ protected:
     QWidget* Window(const plat::ui::Form& form, Where where = Where::current()) {
         QWidget* window = renderer.WindowOf(form);
         if (!window) PumpUntil([&] { return (window = renderer.WindowOf(form)) != nullptr; });
-        if (!window) Fail(where, form.Name() + " has no window");
+        if (!window) Fail(where, form.Name() + " has no window" + Waited());
         return window;
     }
     // The widget of a shown control as the widget type it must be, waited for.
@@ -118,7 +119,7 @@ protected:
     W* Widget(const plat::ui::Control& control, Where where = Where::current()) {
         QWidget* widget = renderer.WidgetOf(control);
         if (!widget) PumpUntil([&] { return (widget = renderer.WidgetOf(control)) != nullptr; });
-        if (!widget) Fail(where, control.Name() + " has no widget");
+        if (!widget) Fail(where, control.Name() + " has no widget" + Waited());
         W* typed = qobject_cast<W*>(widget);
         if (!typed)
             Fail(where, control.Name() + "'s widget is a " + widget->metaObject()->className() + ", not a " +
@@ -131,7 +132,7 @@ protected:
         if (!parent) Fail(where, "no widget to look into");
         W* child = parent->findChild<W*>();
         if (!child) PumpUntil([&] { return (child = parent->findChild<W*>()) != nullptr; });
-        if (!child) Fail(where, std::string("no ") + W::staticMetaObject.className() + " inside the widget");
+        if (!child) Fail(where, std::string("no ") + W::staticMetaObject.className() + " inside the widget" + Waited());
         return child;
     }
 
@@ -166,7 +167,7 @@ private:
             awaited->act();
         } else if (loop.Now() > awaited->end) {
             ADD_FAILURE_AT(awaited->where.file_name(), static_cast<int>(awaited->where.line()))
-                << "what the test waited for did not come within " << kLimitMs / 1000 << " s"
+                << "what the test waited for did not come" << Waited()
                 << (awaited->marker ? " (it came, but Qt did not deliver what was posted)" : "");
             if (awaited->giveUp) awaited->giveUp();
         } else {
@@ -193,6 +194,7 @@ private:
     std::function<bool()> Delivered(int marker) const {
         return [this, marker] { return marker_.delivered >= marker; };
     }
+    static std::string Waited() { return " within " + std::to_string(kLimitMs / 1000) + " s"; }
     [[noreturn]] static void Fail(const Where& where, const std::string& what) {
         ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << what;
         throw WaitFailed(what);
