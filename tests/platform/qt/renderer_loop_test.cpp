@@ -247,7 +247,7 @@ TEST_F(LoopTest, AFormUnloadedByItsOwnButtonLosesItsWindowSafely) {
     EXPECT_TRUE(PumpUntil([&] { return window.isNull(); })) << "the window stayed";
     main.Show();  // a fresh window
     Settle();
-    Window(main);
+    EXPECT_TRUE(Window(main)->isVisible());
     QTest::mouseClick(Widget(main.cmdGo), Qt::LeftButton);
     EXPECT_EQ(main.goClicks, 1);
 }
