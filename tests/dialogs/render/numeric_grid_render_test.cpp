@@ -42,10 +42,7 @@ protected:
         form.Show();
         Settle();
     }
-    QLineEdit* Editor() {
-        auto* table = Widget<QTableWidget>(form.grid);
-        return table ? table->viewport()->findChild<QLineEdit*>() : nullptr;
-    }
+    QLineEdit* Editor() { return Child<QLineEdit>(Widget<QTableWidget>(form.grid)->viewport()); }
     FReadings form;
 };
 

@@ -104,7 +104,7 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, col)).center());
         Settle();
     }
-    QLineEdit* Editor() { return Table()->viewport()->findChild<QLineEdit*>(); }
+    QLineEdit* Editor() { return Child<QLineEdit>(Table()->viewport()); }
     // The row of the cell a person sees at that point of the table (-1 for none).
     int RowSeenAt(QPoint point) {
         QWidget* seen = Table()->childAt(point);
@@ -117,25 +117,31 @@ protected:
         return *window_->Controls().FindAs<plat::ui::CommandButton>("cmdSave");
     }
 
-    // Runs `action` once `ready` holds, looking every 20 ms (for at most 3 s).
-    void When(std::function<bool()> ready, std::function<void()> action, int tries = 150) {
-        plat::MessageLoop::Current().PostDelayed(20, [this, ready, action, tries] {
-            if (ready()) {
-                action();
-            } else if (tries > 0) {
-                When(ready, action, tries - 1);
-            }
-        });
-    }
-
     // Answers the message boxes as they come, one button each, and keeps their texts.
     void AnswerBoxes(std::vector<QMessageBox::StandardButton> buttons) {
         if (buttons.empty()) return;
-        When([] { return BoxShown() != nullptr; }, [this, buttons] {
-            prompts_.push_back(BoxShown()->text().toStdString());
-            QTest::mouseClick(BoxShown()->button(buttons.front()), Qt::LeftButton);
-            AnswerBoxes({buttons.begin() + 1, buttons.end()});
-        });
+        When([] { return BoxShown() != nullptr; },
+             [this, buttons] {
+                 prompts_.push_back(BoxShown()->text().toStdString());
+                 QTest::mouseClick(BoxShown()->button(buttons.front()), Qt::LeftButton);
+                 AnswerBoxes({buttons.begin() + 1, buttons.end()});
+             },
+             RejectBox);
+    }
+    // What ends a box's wait when the test's own answer never came.
+    static void RejectBox() {
+        if (BoxShown()) BoxShown()->reject();
+    }
+    // Runs `act` once the window of the form of that name shows; hides the form, should it never show.
+    void WhenFormShows(const std::string& name, std::function<void(plat::ui::Form&)> act) {
+        When([this, name] {
+                 plat::ui::Form* form = plat::ui::FindForm(name);
+                 return form && renderer.WindowOf(*form) && renderer.WindowOf(*form)->isVisible();
+             },
+             [name, act] { act(*plat::ui::FindForm(name)); },
+             [name] {
+                 if (plat::ui::Form* form = plat::ui::FindForm(name)) form->Hide();
+             });
     }
     // Whether the boxes answered were those, one text of each in order.
     ::testing::AssertionResult Asked(const std::vector<std::string>& texts) {
@@ -152,9 +158,8 @@ protected:
     }
     // The slot dialog's OK pressed on the screen once it shows.
     void AcceptSlotDialog() {
-        When([] { return plat::ui::FindForm("frmUploadLocation") != nullptr; }, [this] {
-            auto* slotDialog = plat::ui::FindForm("frmUploadLocation");
-            QTest::mouseClick(Widget<QPushButton>(*slotDialog->Controls().Find("cmdOK")), Qt::LeftButton);
+        WhenFormShows("frmUploadLocation", [this](plat::ui::Form& slotDialog) {
+            QTest::mouseClick(Widget<QPushButton>(*slotDialog.Controls().Find("cmdOK")), Qt::LeftButton);
         });
     }
     // The R value a make file of the folder stores for that SpO2.
@@ -180,7 +185,6 @@ protected:
 };
 
 TEST_F(MainWindowRenderTest, TypingIntoTheRValueGrid) {
-    ASSERT_NE(Table(), nullptr);
     EXPECT_EQ(Table()->item(1, 2)->text(), "1.5");
     ClickCell(3, 2);
     ASSERT_TRUE(Grid().Editing());
@@ -206,20 +210,22 @@ TEST_F(MainWindowRenderTest, AfterAnEmptyRValueTheKeysGoToTheOpenedCell) {
     window_->Controls().FindAs<plat::ui::CommandButton>("cmdSave")->SetEnabled(true);
     Settle();
     int messages = 0;
-    When([] { return plat::qt::QtMessageBoxService::Current() != nullptr; }, [&] {
-        ++messages;
-        QTest::mouseClick(plat::qt::QtMessageBoxService::Current()->button(QMessageBox::Ok), Qt::LeftButton);
-    });
+    When([] { return BoxShown() != nullptr; },
+         [&] {
+             ++messages;
+             QTest::mouseClick(BoxShown()->button(QMessageBox::Ok), Qt::LeftButton);
+         },
+         RejectBox);
     QTest::mouseClick(Widget<QPushButton>(SaveButton()), Qt::LeftButton);
     Settle();
     ASSERT_EQ(messages, 1);
     ASSERT_TRUE(Grid().Editing());
     // The window active again, as after any message box.
+    QLineEdit* editor = Editor();
     Table()->window()->activateWindow();
-    Settle();
-    ASSERT_EQ(QApplication::focusWidget(), Editor());
-    QTest::keyClicks(QApplication::focusWidget(), "0.9");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == editor; })) << "the cell's editor has no focus";
+    QTest::keyClicks(Focused(), "0.9");
+    QTest::keyClick(Focused(), Qt::Key_Return);
     Settle();
     EXPECT_EQ(Grid().CellText(17, 2), "0.9");
     EXPECT_EQ(Grid().EditRow(), 18);
@@ -286,7 +292,7 @@ TEST_F(MainWindowRenderTest, AnotherMakeShowsFromItsFirstRowAndKeysMoveHighlight
     QTest::keyClick(Editor(), Qt::Key_Escape);
     Settle();
     for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home}) {
-        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(Focused(), key);
         Settle();
         const int row = Grid().Row();
         EXPECT_EQ(seen(), std::pair(row, row)) << QKeySequence(key).toString().toStdString();
@@ -300,7 +306,7 @@ TEST_F(MainWindowRenderTest, AccessKeysEndTheCellEditBeforeSaveAndSend) {
     TypeIntoCell(52, "2");
     AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok});
     QTest::keyClick(Editor(), Qt::Key_S, Qt::AltModifier);
-    PumpUntil([&] { return prompts_.size() == 2 && !BoxShown(); });
+    EXPECT_TRUE(PumpUntil([&] { return prompts_.size() == 2 && !BoxShown(); })) << "answered: " << prompts_.size();
     EXPECT_FALSE(Grid().Editing());
     EXPECT_EQ(StoredRValue("alpha.txt", 52), "2");
     EXPECT_TRUE(Asked({"overwrite", "saved"}));
@@ -314,7 +320,7 @@ TEST_F(MainWindowRenderTest, AccessKeysEndTheCellEditBeforeSaveAndSend) {
     AnswerBoxes({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok});
     AcceptSlotDialog();
     QTest::keyClick(Editor(), Qt::Key_N, Qt::AltModifier);
-    PumpUntil([&] { return prompts_.size() == 4 && !BoxShown(); }, 8000);
+    EXPECT_TRUE(PumpUntil([&] { return prompts_.size() == 4 && !BoxShown(); })) << "answered: " << prompts_.size();
     plat::UnregisterClass(drv::kXVTIControlProgId);
     EXPECT_FALSE(Grid().Editing());
     EXPECT_EQ(StoredRValue("alpha.txt", 53), "0.6");
@@ -333,7 +339,7 @@ TEST_F(MainWindowRenderTest, APickInThePickersListEndsTheCellEditFirst) {
     Settle();
     QTest::keyClick(picker->view(), Qt::Key_Down);
     QTest::keyClick(picker->view(), Qt::Key_Return);
-    PumpUntil([&] { return prompts_.size() == 3 && !BoxShown(); });
+    EXPECT_TRUE(PumpUntil([&] { return prompts_.size() == 3 && !BoxShown(); })) << "answered: " << prompts_.size();
     EXPECT_TRUE(Asked({"Do you want to save the changes?", "overwrite", "saved"}));
     EXPECT_EQ(StoredRValue("alpha.txt", 52), "0.7");
     EXPECT_EQ(window_->CurrentMake()->Name(), "Beta");
@@ -355,7 +361,7 @@ TEST_F(MainWindowRenderTest, SendingShowsTheProgressBarUntilTheUploadEnds) {
     plat::RegisterClass(drv::kXVTIControlProgId, [&] {
         vti = std::make_shared<SlowVTIControl>();
         vti->during = [&] {
-            Settle(150);
+            Settle();
             auto* bar = Widget<QProgressBar>(*window_->Controls().Find("xtgUploading"));
             ASSERT_NE(bar, nullptr);
             EXPECT_TRUE(bar->isVisible());
@@ -371,16 +377,14 @@ TEST_F(MainWindowRenderTest, SendingShowsTheProgressBarUntilTheUploadEnds) {
         return vti;
     });
     // The slot dialog: its OK pressed on the screen; then the closing message answered.
-    When([] { return plat::ui::FindForm("frmUploadLocation") != nullptr; }, [this] {
-        auto* slotDialog = plat::ui::FindForm("frmUploadLocation");
-        QTest::mouseClick(Widget<QPushButton>(*slotDialog->Controls().Find("cmdOK")), Qt::LeftButton);
-    });
+    AcceptSlotDialog();
     std::string message;
-    When([] { return plat::qt::QtMessageBoxService::Current() != nullptr; }, [&] {
-        QMessageBox* box = plat::qt::QtMessageBoxService::Current();
-        message = box->text().toStdString();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
+    When([] { return BoxShown() != nullptr; },
+         [&] {
+             message = BoxShown()->text().toStdString();
+             QTest::mouseClick(BoxShown()->button(QMessageBox::Ok), Qt::LeftButton);
+         },
+         RejectBox);
     QTest::mouseClick(Widget<QPushButton>(*window_->Controls().Find("cmdUpload")), Qt::LeftButton);
     Settle();
     plat::UnregisterClass(drv::kXVTIControlProgId);

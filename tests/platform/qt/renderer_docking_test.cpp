@@ -85,13 +85,12 @@ TEST_F(DockingTest, ADockedPageShowsInsideTheHostWindowAndActsThere) {
     host.Show();
     SetParent(setup.page->hWnd(), host.hWnd());
     Settle();
-    QWidget* apply = renderer.WidgetOf(setup.page->cmdApply);
-    ASSERT_NE(apply, nullptr);
-    EXPECT_EQ(apply->window(), renderer.WindowOf(host));
+    QWidget* apply = Widget(setup.page->cmdApply);
+    EXPECT_EQ(apply->window(), Window(host));
     EXPECT_TRUE(apply->isVisible());
     // The page sits at its extender's place inside the host.
     EXPECT_EQ(apply->parentWidget()->geometry(), plat::qt::ToPixelRect(1500, 300, 3000, 1500));
-    QTest::keyClicks(renderer.WidgetOf(setup.page->txtValue), "12");
+    QTest::keyClicks(Widget(setup.page->txtValue), "12");
     QTest::mouseClick(apply, Qt::LeftButton);
     EXPECT_EQ(setup.page->log, (std::vector<std::string>{"apply 12"}));
 
@@ -114,9 +113,8 @@ TEST_F(DockingTest, ADockedWindowShowsAsAPanelOfItsHost) {
     SetParent(inner.hWnd(), host.hWnd());
     inner.Show();
     Settle();
-    QWidget* ok = renderer.WidgetOf(inner.cmdOK);
-    ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->window(), renderer.WindowOf(host));
+    QWidget* ok = Widget(inner.cmdOK);
+    EXPECT_EQ(ok->window(), Window(host));
     EXPECT_TRUE(ok->isVisible());
     QWidget* own = renderer.WindowOf(inner);
     EXPECT_TRUE(own == nullptr || !own->isVisible());
@@ -127,7 +125,7 @@ TEST_F(DockingTest, KeysReachTheCoreWithItsCodesAndShiftBits) {
     host.lstKeys.SetFocus();
     host.lstKeys.SetListIndex(0);
     Settle();
-    auto* list = qobject_cast<QListWidget*>(renderer.WidgetOf(host.lstKeys));
+    auto* list = Widget<QListWidget>(host.lstKeys);
     QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(list, Qt::Key_F1);
     Settle();
@@ -144,7 +142,7 @@ TEST_F(DockingTest, DeleteAndBackspaceTakeAWholeCharacter) {
     box.SetFocus();
     box.SetSelStart(1);
     Settle();
-    QWidget* edit = renderer.WidgetOf(box);
+    auto* edit = Widget<QLineEdit>(box);
     QTest::keyClick(edit, Qt::Key_Delete);
     Settle();
     EXPECT_EQ(box.Text(), "az");
@@ -154,7 +152,7 @@ TEST_F(DockingTest, DeleteAndBackspaceTakeAWholeCharacter) {
     QTest::keyClick(edit, Qt::Key_Backspace);
     Settle();
     EXPECT_EQ(box.Text(), "b");
-    EXPECT_EQ(qobject_cast<QLineEdit*>(edit)->text(), "b");
+    EXPECT_EQ(edit->text(), "b");
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(LooksTest, ImagesOfListsShowOnNodesButtonsAndTheWindow) {
     EXPECT_TRUE(group->child(1)->icon(0).isNull());  // an unknown key shows no image
     auto* bar = Widget<QToolBar>(form.tbrMain);
     EXPECT_FALSE(bar->actions().at(0)->icon().isNull());
-    EXPECT_FALSE(renderer.WindowOf(form)->windowIcon().isNull());
+    EXPECT_FALSE(Window(form)->windowIcon().isNull());
     // A ticked node shows another image once its key changes.
     const qint64 before = group->child(0)->icon(0).cacheKey();
     form.images.Add("chk:off", LoadResPicture("CHK_OFF"));

@@ -61,24 +61,37 @@ protected:
     void After(plat::Millis ms, std::function<void()> task) {
         plat::MessageLoop::Current().PostDelayed(ms, std::move(task));
     }
+    // Once the modal window of `form` shows; hidden again, should it never show.
+    void WhenShown(Form& form, std::function<void()> act) {
+        When([this, &form] { return renderer.WindowOf(form) && renderer.WindowOf(form)->isVisible(); },
+             std::move(act), [&form] { form.Hide(); });
+    }
+    // Once a message box shows; rejected, should its wait never end.
+    void WhenBoxShown(std::function<void(QMessageBox&)> act) {
+        When([] { return Box() != nullptr; }, [act = std::move(act)] { act(*Box()); },
+             [] {
+                 if (Box()) Box()->reject();
+             });
+    }
+    static QMessageBox* Box() {
+        QMessageBox* box = plat::qt::QtMessageBoxService::Current();
+        return box && box->isVisible() ? box : nullptr;
+    }
 };
 
 TEST_F(LoopTest, AModalDialogRunsInTheCoresModalLoopUntilItsButtonHidesIt) {
     FDialog dlg;
     bool sawWindow = false;
-    After(50, [&] {
+    WhenShown(dlg, [&] {
         QWidget* ok = renderer.WidgetOf(dlg.cmdOK);
         sawWindow = ok && ok->isVisible() && renderer.WindowOf(dlg)->windowModality() == Qt::ApplicationModal;
         if (ok) QTest::mouseClick(ok, Qt::LeftButton);
     });
-    bool late = false;
-    After(3000, [&] { late = true; dlg.Hide(); });
     dlg.Show(ShowMode::Modal);
-    EXPECT_FALSE(late);
     EXPECT_TRUE(sawWindow);
     EXPECT_EQ(dlg.okClicks, 1);
     Settle();
-    EXPECT_FALSE(renderer.WindowOf(dlg)->isVisible());
+    EXPECT_FALSE(Window(dlg)->isVisible());
 }
 
 TEST_F(LoopTest, AModalDialogWithNoPlaceOfItsOwnOpensOverTheActiveWindow) {
@@ -86,24 +99,23 @@ TEST_F(LoopTest, AModalDialogWithNoPlaceOfItsOwnOpensOverTheActiveWindow) {
     main.Move(1500, 1500, 9000, 7500);
     main.Show();
     Settle();
-    QWidget* owner = renderer.WindowOf(main);
+    QWidget* owner = Window(main);
     owner->activateWindow();
-    Settle();
+    EXPECT_TRUE(PumpUntil([&] { return owner->isActiveWindow(); })) << "the window never became active";
     FDialog dlg;
-    QPoint centre;
-    After(50, [&] {
-        if (QWidget* w = renderer.WindowOf(dlg)) centre = w->geometry().center();
+    std::optional<QPoint> centre;
+    WhenShown(dlg, [&] {
+        centre = renderer.WindowOf(dlg)->geometry().center();
         dlg.Hide();
     });
-    After(3000, [&] { dlg.Hide(); });
     dlg.Show(ShowMode::Modal);
-    EXPECT_LE((centre - owner->geometry().center()).manhattanLength(), 10);  // frames aside
+    ASSERT_TRUE(centre);
+    EXPECT_LE((*centre - owner->geometry().center()).manhattanLength(), 10);  // frames aside
 }
 
 TEST_F(LoopTest, EnterOnAModalDialogActsOnce) {
     FDialog dlg;
-    After(50, [&] { QTest::keyClick(renderer.WindowOf(dlg), Qt::Key_Return); });
-    After(3000, [&] { dlg.Hide(); });
+    WhenShown(dlg, [&] { QTest::keyClick(renderer.WindowOf(dlg), Qt::Key_Return); });
     dlg.Show(ShowMode::Modal);
     Settle();
     EXPECT_EQ(dlg.okClicks, 1);
@@ -113,27 +125,26 @@ TEST_F(LoopTest, AWindowBehindAModalOneRefusesClicks) {
     FMain main;
     main.Show();
     FDialog dlg;
-    After(50, [&] {
-        QTest::mouseClick(renderer.WidgetOf(main.cmdGo), Qt::LeftButton);
+    bool clicked = false;
+    WhenShown(dlg, [&] {
+        if (QWidget* go = renderer.WidgetOf(main.cmdGo)) {
+            QTest::mouseClick(go, Qt::LeftButton);
+            clicked = true;
+        }
         dlg.Hide();
     });
-    After(3000, [&] { dlg.Hide(); });
     dlg.Show(ShowMode::Modal);
+    EXPECT_TRUE(clicked);
     EXPECT_EQ(main.goClicks, 0);
-    QTest::mouseClick(renderer.WidgetOf(main.cmdGo), Qt::LeftButton);
+    QTest::mouseClick(Widget(main.cmdGo), Qt::LeftButton);
     EXPECT_EQ(main.goClicks, 1);
 }
 
 TEST_F(LoopTest, AMessageBoxIsAnsweredThroughTheCoresCall) {
     std::string title;
-    After(50, [&] {
-        QMessageBox* box = plat::qt::QtMessageBoxService::Current();
-        if (!box) return;
-        title = box->windowTitle().toStdString();
-        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-    });
-    After(3000, [&] {
-        if (auto* box = plat::qt::QtMessageBoxService::Current()) box->reject();
+    WhenBoxShown([&](QMessageBox& box) {
+        title = box.windowTitle().toStdString();
+        QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
     });
     EXPECT_EQ(MsgBox("Save the make?", vbYesNoCancel | vbQuestion, "Tamblin"), vbNo);
     EXPECT_EQ(title, "Tamblin");
@@ -141,12 +152,7 @@ TEST_F(LoopTest, AMessageBoxIsAnsweredThroughTheCoresCall) {
 }
 
 TEST_F(LoopTest, EscapeOnAMessageBoxGivesItsCancelAnswer) {
-    After(50, [&] {
-        if (auto* box = plat::qt::QtMessageBoxService::Current()) QTest::keyClick(box, Qt::Key_Escape);
-    });
-    After(3000, [&] {
-        if (auto* box = plat::qt::QtMessageBoxService::Current()) box->reject();
-    });
+    WhenBoxShown([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(MsgBox("Stop the test?", vbOKCancel), vbCancel);
 }
 
@@ -165,21 +171,29 @@ TEST_F(LoopTest, OurTimersTasksAndDescriptorsRunWhileQtRunsALoopOfItsOwn) {
         if (read(fds[0], &c, 1) == 1) ++reads;
     });
     bool posted = false;
-    // Qt's own loop (as a context menu or a drag runs one), from inside one of our handlers.
+    bool over = false;
+    // Qt's own loop (as a context menu or a drag runs one), from inside one of our handlers:
+    // it ends once our work ran in it (a stall gives 0 or 1 tick), or at the limit.
     After(0, [&] {
         QEventLoop qtLoop;
-        QTimer::singleShot(100, [&] {
+        QTimer::singleShot(0, [&] {
             loop.Post([&] { posted = true; });
             if (write(fds[1], "x", 1) != 1) ADD_FAILURE() << "pipe write";
         });
-        QTimer::singleShot(400, &qtLoop, &QEventLoop::quit);
+        QTimer seen;
+        seen.callOnTimeout([&] {
+            if (ticks >= 5 && reads == 1 && posted) qtLoop.quit();
+        });
+        seen.start(5);
+        QTimer::singleShot(kLimitMs, &qtLoop, &QEventLoop::quit);
         qtLoop.exec();
+        over = true;
     });
-    Settle(450);
+    EXPECT_TRUE(PumpUntil([&] { return over; }, 2 * kLimitMs));
     loop.Unwatch(watch);
     close(fds[0]);
     close(fds[1]);
-    EXPECT_GE(ticks, 5);  // 20 would be every tick of 400 ms; a stall gives 0 or 1
+    EXPECT_GE(ticks, 5);
     EXPECT_EQ(reads, 1);
     EXPECT_TRUE(posted);
 }
@@ -197,11 +211,12 @@ TEST_F(LoopTest, AWatchedDescriptorWakesTheWaitInQtsDispatcher) {
         if (read(fds[0], &c, 1) == 1) ++reads;
     });
     std::thread writer([&] {
+        // Most likely while the loop waits already; earlier, the descriptor is ready when it begins.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (write(fds[1], "x", 1) != 1) ADD_FAILURE() << "pipe write";
     });
-    // Nothing else is due: only the descriptor can end the wait before the 5 s limit.
-    EXPECT_TRUE(PumpUntil([&] { return reads == 1; }, 5000));
+    // Nothing else is due: only the descriptor can end the wait before the limit.
+    EXPECT_TRUE(PumpUntil([&] { return reads == 1; }));
     writer.join();
     loop.Unwatch(watch);
     close(fds[0]);
@@ -226,15 +241,14 @@ TEST_F(LoopTest, AFormUnloadedByItsOwnButtonLosesItsWindowSafely) {
     FMain main;
     main.Show();
     Settle();
-    QPointer<QWidget> window = renderer.WindowOf(main);
-    QTest::mouseClick(renderer.WidgetOf(main.cmdClose), Qt::LeftButton);
+    QPointer<QWidget> window = Window(main);
+    QTest::mouseClick(Widget(main.cmdClose), Qt::LeftButton);
     EXPECT_FALSE(main.Loaded());
-    Settle();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(PumpUntil([&] { return window.isNull(); })) << "the window stayed";
     main.Show();  // a fresh window
     Settle();
-    ASSERT_NE(renderer.WindowOf(main), nullptr);
-    QTest::mouseClick(renderer.WidgetOf(main.cmdGo), Qt::LeftButton);
+    EXPECT_TRUE(Window(main)->isVisible());
+    QTest::mouseClick(Widget(main.cmdGo), Qt::LeftButton);
     EXPECT_EQ(main.goClicks, 1);
 }
 
@@ -244,11 +258,9 @@ TEST_F(LoopTest, AFormDestroyedWhileShownTakesItsWindowAlong) {
         FMain main;
         main.Show();
         Settle();
-        window = renderer.WindowOf(main);
-        ASSERT_FALSE(window.isNull());
+        window = Window(main);
     }
-    Settle();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(PumpUntil([&] { return window.isNull(); })) << "the window stayed";
 }
 
 TEST_F(LoopTest, AHandlersErrorSurfacesFromOurLoopNeverThroughQt) {
@@ -256,7 +268,7 @@ TEST_F(LoopTest, AHandlersErrorSurfacesFromOurLoopNeverThroughQt) {
     main.cmdGo.OnClick = [] { throw std::runtime_error("handler failed"); };
     main.Show();
     Settle();
-    QWidget* go = renderer.WidgetOf(main.cmdGo);
+    QWidget* go = Widget(main.cmdGo);
     const QPointF at(5, 5);
     // Delivered by Qt's dispatcher while our loop waits in it.
     QCoreApplication::postEvent(go, new QMouseEvent(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton,
@@ -276,18 +288,17 @@ TEST_F(LoopTest, AWindowMadeWhereADestroyedOneLayShowsOnlyItsOwnControls) {
     main.emplace();
     main->Show();
     Settle();
-    QPointer<QWidget> old = renderer.WindowOf(*main);
+    QPointer<QWidget> old = Window(*main);
     main->Unload();
     main.reset();  // no pump in between
     main.emplace();
     main->cmdGo.SetCaption("Again");
     main->Show();
     Settle();
-    QWidget* window = renderer.WindowOf(*main);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(old.isNull());
+    QWidget* window = Window(*main);
+    EXPECT_TRUE(PumpUntil([&] { return old.isNull(); })) << "the old window stayed";
     EXPECT_EQ(window->findChildren<QPushButton*>().size(), 2);
-    QTest::mouseClick(renderer.WidgetOf(main->cmdGo), Qt::LeftButton);
+    QTest::mouseClick(Widget(main->cmdGo), Qt::LeftButton);
     EXPECT_EQ(main->goClicks, 1);
 }
 
@@ -315,7 +326,7 @@ TEST_F(LoopTest, AnyLoadedFormDrawsIntoAPictureFile) {
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     const QImage picture(QString::fromStdString(path));
     EXPECT_EQ(picture.size(), QSize(Px(4500), Px(3000)));
-    EXPECT_FALSE(renderer.WindowOf(main)->isVisible());
+    EXPECT_FALSE(Window(main)->isVisible());
     FMain never;
     EXPECT_FALSE(renderer.SavePicture(never, dir.File("never.png")));
     EXPECT_FALSE(renderer.SavePicture(main, dir.File("no/such/folder/x.png")));

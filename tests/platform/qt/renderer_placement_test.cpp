@@ -53,11 +53,26 @@ protected:
     }
     // Runs `look` once the modal `dialog` shows, then hides it.
     void WhileShownModally(Form& dialog, const std::function<void(QWidget&)>& look) {
-        plat::MessageLoop::Current().PostDelayed(50, [&] {
-            if (QWidget* window = renderer.WindowOf(dialog)) look(*window);
-            dialog.Hide();
-        });
+        const Watch watch =
+            When([&] { return renderer.WindowOf(dialog) && renderer.WindowOf(dialog)->isVisible(); },
+                 [&] {
+                     look(*renderer.WindowOf(dialog));
+                     dialog.Hide();
+                 },
+                 [&] { dialog.Hide(); });
         dialog.Show(ShowMode::Modal);
+        watch.Stop();
+    }
+    // Runs `look` once a message box shows; rejects it, should it never show.
+    void WhileABoxShows(const std::function<void(QMessageBox&)>& look) {
+        auto shown = [] {
+            QMessageBox* box = plat::qt::QtMessageBoxService::Current();
+            return box && box->isVisible() ? box : nullptr;
+        };
+        When([shown] { return shown() != nullptr; }, [shown, look] { look(*shown()); },
+             [shown] {
+                 if (shown()) shown()->reject();
+             });
     }
     static bool CentredOver(const QWidget& window, const QWidget& over) {
         const QPoint gap = window.frameGeometry().center() - over.frameGeometry().center();
@@ -67,8 +82,7 @@ protected:
 };
 
 TEST_F(PlacementTest, AModalDialogOpensCentredOverItsOwnerFixedAndWithoutMaximiseOrMinimise) {
-    QWidget* ownerWindow = renderer.WindowOf(owner);
-    ASSERT_NE(ownerWindow, nullptr);
+    QWidget* ownerWindow = Window(owner);
     FFixed dialog;
     bool looked = false;
     WhileShownModally(dialog, [&](QWidget& window) {
@@ -117,17 +131,16 @@ TEST_F(PlacementTest, AMessageBoxAskedBeforeItsWindowWasDrawnBelongsToItAndGoesW
     later.Move(900, 900, 6000, 4500);
     later.Show();
     bool looked = false;
-    plat::MessageLoop::Current().PostDelayed(50, [&] {
-        QMessageBox* box = plat::qt::QtMessageBoxService::Current();
+    WhileABoxShows([&](QMessageBox& box) {
         QWidget* ownerWindow = renderer.WindowOf(later);
-        if (!box || !ownerWindow) return;
-        looked = true;
-        ASSERT_NE(box->windowHandle(), nullptr);
-        EXPECT_EQ(box->windowHandle()->transientParent(), ownerWindow->windowHandle());
-        EXPECT_TRUE(CentredOver(*box, *ownerWindow));
-        ownerWindow->move(ownerWindow->pos() + QPoint(40, 30));
-        EXPECT_TRUE(CentredOver(*box, *ownerWindow));
-        box->reject();
+        if (ownerWindow && box.windowHandle()) {
+            looked = true;
+            EXPECT_EQ(box.windowHandle()->transientParent(), ownerWindow->windowHandle());
+            EXPECT_TRUE(CentredOver(box, *ownerWindow));
+            ownerWindow->move(ownerWindow->pos() + QPoint(40, 30));
+            EXPECT_TRUE(CentredOver(box, *ownerWindow));
+        }
+        box.reject();
     });
     MsgBox("The test could not keep its custom oximeter make.", vbOKOnly, "Oximeter make");
     EXPECT_TRUE(looked);
@@ -137,32 +150,29 @@ TEST_F(PlacementTest, AWindowThatFollowsItsSizeNeverShrinksBelowItsDesign) {
     FSizable form;
     form.Show();
     Settle();
-    QWidget* window = renderer.WindowOf(form);
-    ASSERT_NE(window, nullptr);
+    QWidget* window = Window(form);
     EXPECT_EQ(window->minimumSize(), QSize(Px(6000), Px(4500)));
     EXPECT_GT(window->maximumWidth(), Px(6000));
     window->resize(Px(3000), Px(2000));  // as a person dragging its corner
     Settle();
     EXPECT_EQ(window->size(), QSize(Px(6000), Px(4500)));
     EXPECT_EQ(form.ScaleWidth(), 6000);
-    EXPECT_TRUE(renderer.WidgetOf(form.cmdClose)->geometry().right() < window->width());
+    EXPECT_TRUE(Widget(form.cmdClose)->geometry().right() < window->width());
 }
 
 TEST_F(PlacementTest, AMessageBoxOpensCentredOverItsWindowWithItsWholeTitle) {
-    QWidget* ownerWindow = renderer.WindowOf(owner);
+    QWidget* ownerWindow = Window(owner);
     const QString title = "Tamblin - a title much longer than the prompt of the box";
     bool looked = false;
-    plat::MessageLoop::Current().PostDelayed(50, [&] {
-        QMessageBox* box = plat::qt::QtMessageBoxService::Current();
-        if (!box) return;
+    WhileABoxShows([&](QMessageBox& box) {
         looked = true;
-        EXPECT_TRUE(CentredOver(*box, *ownerWindow));
-        EXPECT_FALSE(box->windowFlags() & Qt::WindowMaximizeButtonHint);
-        EXPECT_FALSE(box->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QFont bold = box->font();
+        EXPECT_TRUE(CentredOver(box, *ownerWindow));
+        EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QFont bold = box.font();
         bold.setBold(true);
-        EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(title));
-        box->reject();
+        EXPECT_GT(box.width(), QFontMetrics(bold).horizontalAdvance(title));
+        box.reject();
     });
     MsgBox("Saved.", vbOKOnly, title.toStdString());
     EXPECT_TRUE(looked);

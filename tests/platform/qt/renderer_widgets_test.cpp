@@ -102,12 +102,10 @@ protected:
 };
 
 TEST_F(WidgetsTest, WindowShowsTheFormWithItsControlsAtTheirTwipsPositions) {
-    QWidget* window = renderer.WindowOf(form);
-    ASSERT_NE(window, nullptr);
+    QWidget* window = Window(form);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->size(), QSize(Px(6000), Px(4500)));
     auto* ok = Widget<QPushButton>(form.cmdOK);
-    ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->geometry(), plat::qt::ToPixelRect(120, 3600, 1200, 400));
     // Option buttons sit inside their frame's box.
     EXPECT_EQ(Widget(form.optA)->parentWidget(), Widget(form.fraGroup));
@@ -129,7 +127,7 @@ TEST_F(WidgetsTest, CodeSetPropertiesShowBeforeTheLoopSleeps) {
     form.lblName.SetFontBold(true);
     Settle();
 
-    EXPECT_EQ(renderer.WindowOf(form)->windowTitle(), QString::fromUtf8("Sample \xC3\xA9"));
+    EXPECT_EQ(Window(form)->windowTitle(), QString::fromUtf8("Sample \xC3\xA9"));
     EXPECT_EQ(Widget<QLabel>(form.lblName)->text(), "Name\nof the oximeter");
     EXPECT_EQ(Widget<QLineEdit>(form.txtName)->text(), "Acme");
     EXPECT_FALSE(Widget(form.cmdOK)->isEnabled());
@@ -157,7 +155,7 @@ TEST_F(WidgetsTest, AControlMovedIntoAFrameShowsInsideIt) {
     EXPECT_FALSE(Widget(form.chkOn)->isVisible());
     form.chkOn.SetContainer(nullptr);
     Settle();
-    EXPECT_EQ(Widget(form.chkOn)->parentWidget(), renderer.WindowOf(form));
+    EXPECT_EQ(Widget(form.chkOn)->parentWidget(), Window(form));
     EXPECT_TRUE(Widget(form.chkOn)->isVisible());
 }
 
@@ -338,15 +336,14 @@ TEST_F(WidgetsTest, AClickIntoAWidgetMovesTheFocusThroughTheCore) {
 
 TEST_F(WidgetsTest, TheCloseBoxAsksTheCore) {
     form.refuseClose = true;
-    renderer.WindowOf(form)->close();
+    Window(form)->close();
     Settle();
     EXPECT_TRUE(form.Loaded());
-    EXPECT_TRUE(renderer.WindowOf(form)->isVisible());
+    EXPECT_TRUE(Window(form)->isVisible());
     form.refuseClose = false;
-    renderer.WindowOf(form)->close();
-    Settle();
+    Window(form)->close();
+    EXPECT_TRUE(PumpUntil([&] { return renderer.WindowOf(form) == nullptr; })) << "the window stayed";
     EXPECT_FALSE(form.Loaded());
-    EXPECT_EQ(renderer.WindowOf(form), nullptr);
     EXPECT_EQ(form.log, (std::vector<std::string>{"query menu", "query menu"}));
 }
 
@@ -405,7 +402,7 @@ TEST_F(WidgetsTest, APersonResizingTheWindowResizesTheFormWhoseHandlerLaysOut) {
     form.Show();
     Settle();
     const int before = form.resizes;
-    renderer.WindowOf(form)->resize(600, 450);
+    Window(form)->resize(600, 450);
     Settle();
     const int32_t perPixel = plat::qt::TwipsPerPixelX();
     EXPECT_EQ(form.ScaleWidth(), 600 * perPixel);
@@ -415,7 +412,7 @@ TEST_F(WidgetsTest, APersonResizingTheWindowResizesTheFormWhoseHandlerLaysOut) {
     // Code sizing the window is no person's resize: one Resize, from the core.
     form.SetInnerSize(6000, 4500);
     Settle();
-    EXPECT_EQ(renderer.WindowOf(form)->size(), QSize(Px(6000), Px(4500)));
+    EXPECT_EQ(Window(form)->size(), QSize(Px(6000), Px(4500)));
     EXPECT_EQ(form.resizes, before + 2);
 }
 

@@ -101,10 +101,8 @@ protected:
         ASSERT_FALSE(pages->actions().empty());
         QTest::mouseClick(pages->widgetForAction(pages->actions().front()), Qt::LeftButton);
         Settle();
-        table = renderer.WindowOf(*guide)->findChild<QTableWidget*>();
-        ASSERT_NE(table, nullptr);
-        editor = table->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
+        table = Child<QTableWidget>(Window(*guide));
+        editor = Child<QLineEdit>(table->viewport());
         ASSERT_TRUE(editor->isVisible());
         events.clear();
     }
@@ -142,15 +140,14 @@ TEST_F(GuideRenderTest, TheWindowShowsEveryPartAndKeepsItsSizeAcrossStarts) {
     EXPECT_GT(selector->width(), selector->fontMetrics().horizontalAdvance("Pelmo2 - Oximeter accuracy"));
     ASSERT_NE(guide->ResultView(), nullptr);
     ASSERT_NE(guide->ContentPane().HelpControl(), nullptr);
-    auto* table = renderer.WindowOf(*guide)->findChild<QTableWidget*>();
-    ASSERT_NE(table, nullptr);
+    auto* table = Child<QTableWidget>(Window(*guide));
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);  // every column in view
 
     // Each Start adds the driver's control; a communication error removes it again.
     std::shared_ptr<guide_test::FakeVTIControl> vti;
     plat::RegisterClass(drv::kXVTIControlProgId, [&] { return vti = std::make_shared<guide_test::FakeVTIControl>(); });
     guide->OnStartTest = [this] { guide->CreateVTI(); };
-    QWidget* window = renderer.WindowOf(*guide);
+    QWidget* window = Window(*guide);
     const QSize size = window->size();
     for (int start = 0; start < 3; ++start) {
         ClickAction("Start");
@@ -166,10 +163,10 @@ TEST_F(GuideRenderTest, TheWindowShowsEveryPartAndKeepsItsSizeAcrossStarts) {
 TEST_F(GuideRenderTest, AfterTheSetUpATypedReadingGoesIntoTheSpO2CellWithoutAClick) {
     ASSERT_NO_FATAL_FAILURE(ShowSpO2GuideAfterTheSetUp());
     EXPECT_EQ(QApplication::focusWidget(), editor);
-    QTest::keyClicks(QApplication::focusWidget(), "97");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), "64");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(Focused(), "97");
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QTest::keyClicks(Focused(), "64");
+    QTest::keyClick(Focused(), Qt::Key_Return);
     Settle();
     EXPECT_EQ(table->item(1, 2)->text().toStdString(), "97");
     ASSERT_FALSE(events.empty());
@@ -182,8 +179,8 @@ TEST_F(GuideRenderTest, AfterTheSetUpATypedReadingGoesIntoTheSpO2CellWithoutACli
     ASSERT_NE(QApplication::focusWidget(), editor);
     ClickAction("Start");
     EXPECT_EQ(QApplication::focusWidget(), editor);
-    QTest::keyClicks(QApplication::focusWidget(), "95");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(Focused(), "95");
+    QTest::keyClick(Focused(), Qt::Key_Return);
     Settle();
     EXPECT_EQ(table->item(1, 2)->text().toStdString(), "95");
 }
@@ -196,9 +193,9 @@ TEST_F(GuideRenderTest, TabReachesTheToolbarWhereEnterAndSpaceClickTheHotButtonI
     auto* frame = bar->findChild<QFrame*>("focusFrame");
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->isVisible());
-    QTest::keyClicks(QApplication::focusWidget(), "97");
+    QTest::keyClicks(Focused(), "97");
     for (int tab = 0; tab < 10 && QApplication::focusWidget() != bar; ++tab) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(Focused(), Qt::Key_Tab);
         Settle();
     }
     ASSERT_EQ(QApplication::focusWidget(), bar);
@@ -229,8 +226,7 @@ TEST_F(GuideRenderTest, TheIdentityPaneShowsInsideTheWindowAndTakesTyping) {
     auto& serial = guide->MtiDataControl().Controls().Item("txtSerial");
     auto* edit = Widget<QLineEdit>(serial);
     ASSERT_NE(edit, nullptr);
-    QWidget* window = renderer.WindowOf(*guide);
-    ASSERT_NE(window, nullptr);
+    QWidget* window = Window(*guide);
     EXPECT_TRUE(window->isAncestorOf(edit));
     EXPECT_TRUE(edit->isVisible());
     QTest::keyClicks(edit, "AB-12");  // the box drops the "-"

@@ -44,7 +44,7 @@ protected:
         holder->Show();
         Settle();
     }
-    ~ConfigViewRenderTest() override {
+    void TearDown() override {
         holder->Unload();
         holder.reset();
         Settle();
@@ -53,7 +53,7 @@ protected:
     W* Of(const char* name) {
         return Widget<W>(view->Controls().Item(name));
     }
-    QLineEdit* Editor() { return Of<QTableWidget>("tliDetails")->viewport()->findChild<QLineEdit*>(); }
+    QLineEdit* Editor() { return Child<QLineEdit>(Of<QTableWidget>("tliDetails")->viewport()); }
     void ClickNode(QTreeWidget* tree, QTreeWidgetItem* item) {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
         Settle();

@@ -142,8 +142,7 @@ TEST_F(SettingsWindowsRenderTest, ABoundTypedIntoTheLimitViewIsStoredInTheLimits
     ASSERT_NE(table, nullptr);
     ClickCell(table, 1, host::XLimitView::kUpperOn);
     ClickCell(table, 1, host::XLimitView::kUpper);
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
+    auto* editor = Child<QLineEdit>(table->viewport());
     QTest::keyClicks(editor, "1,5");
     QTest::keyClick(editor, Qt::Key_Return);
     Settle();

@@ -59,13 +59,13 @@ protected:
         form->Show();
         Settle();
     }
-    ~ResultViewRenderTest() override {
+    void TearDown() override {
         form->Unload();
         form.reset();
         Settle();
     }
     QTableWidget* Table() { return Widget<QTableWidget>(view->Grid()); }
-    QLineEdit* Editor() { return Table() ? Table()->viewport()->findChild<QLineEdit*>() : nullptr; }
+    QLineEdit* Editor() { return Child<QLineEdit>(Table()->viewport()); }
 
     test_support::TempDir dir;
     std::shared_ptr<results_test::FakeElement> test;
@@ -202,10 +202,9 @@ TEST_F(ResultViewRenderTest, AValueLongerThanItsHeaderGetsAColumnThatShowsIt) {
     EXPECT_EQ(header->indexAt(seen->mapFrom(table, unit)), table->model()->index(0, 5));
 }
 
-TEST(HelpViewRender, ThePageShowsInTheBrowser) {
-    plat::MessageLoop::Reset();
-    plat::qt::QtRenderer renderer;
-    renderer.Install();
+using HelpViewRender = qt_test::RendererFixture;
+
+TEST_F(HelpViewRender, ThePageShowsInTheBrowser) {
     test_support::TempDir dir;
     plat::Registry::UseFile(dir.Path() + "/registry.reg");
     // The pages as the build copies them beside the plug-in library.
@@ -215,16 +214,12 @@ TEST(HelpViewRender, ThePageShowsInTheBrowser) {
     form.Load();
     ASSERT_TRUE(help->Initialize("LEDHtmlHelp.html"));
     form.Show();
-    auto& loop = plat::MessageLoop::Current();
-    bool done = false;
-    loop.PostDelayed(50, [&] { done = true; });
-    loop.RunUntil([&] { return done; });
-    auto* browser = qobject_cast<QTextBrowser*>(renderer.WidgetOf(help->Controls().Item("web")));
-    ASSERT_NE(browser, nullptr);
-    EXPECT_TRUE(browser->toPlainText().contains("LEDs - R"));
+    Settle();
+    auto* browser = Widget<QTextBrowser>(help->Controls().Item("web"));
+    EXPECT_TRUE(PumpUntil([&] { return browser->toPlainText().contains("LEDs - R"); })) << "the page never showed";
     // In a narrow pane every line, headings included, begins after a blank or a hyphen.
     browser->resize(120, 300);
-    QApplication::processEvents();
+    Settle();
     browser->document()->size();  // the whole page laid out
     for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
@@ -236,7 +231,6 @@ TEST(HelpViewRender, ThePageShowsInTheBrowser) {
     }
     form.Unload();
     plugin::XHtmlHelp::SetLibraryFolderForTests("");
-    plat::MessageLoop::Reset();
 }
 
 }  // namespace
