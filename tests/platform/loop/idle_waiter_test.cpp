@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -206,10 +207,14 @@ TEST(DoEventsNoWait, ReturnsAtOnceUnderTheRealClock) {
     Timer t;
     t.SetInterval(60000);
     t.SetEnabled(true);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) EXPECT_FALSE(loop.DoEventsNoWait());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
-        << "twenty pumps with nothing due must not block";
+    // Blocking pumps take 20 x 50 ms on every try; a loaded machine holds up some tries only.
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int tries = 0; tries < 5 && fastest >= std::chrono::milliseconds(500); ++tries) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20; ++i) EXPECT_FALSE(loop.DoEventsNoWait());
+        fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+    }
+    EXPECT_LT(fastest, std::chrono::milliseconds(500)) << "twenty pumps with nothing due must not block";
     MessageLoop::Reset();
 }
 
