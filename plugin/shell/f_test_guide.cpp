@@ -407,7 +407,10 @@ void FTestGuide::RegSaveMtiData() {
             plat::RethrowAbort();
         }
         plat::PassOver([&] {
-            plat::ui::MsgBox("The instrument's type, serial number and firmware could not be saved: " + why,
+            plat::ui::MsgBox(host::TranslateText(kSection,
+                                                 "21204::The instrument's type, serial number and firmware could "
+                                                 "not be saved: %%1",
+                                                 {plat::Variant(why)}),
                              plat::ui::vbOKOnly | plat::ui::vbExclamation);
         });
     }
