@@ -95,4 +95,16 @@ CErrorService& ErrorService() {
     return service;
 }
 
+std::string FailureText() {
+    try {
+        throw;
+    } catch (const HostError& e) {
+        return e.Description().empty() ? e.what() : e.Description();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
 }  // namespace host

@@ -99,4 +99,9 @@ private:
 // The process-wide error service (created on first use).
 CErrorService& ErrorService();
 
+// Called inside a catch block only: the text of the failure being handled,
+// for a message to the operator: the host error's description, else the
+// exception's text, else "unknown failure".
+std::string FailureText();
+
 }  // namespace host

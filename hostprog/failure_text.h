@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "host/error_service.h"
+
 namespace hostprog {
 
-// Called inside a catch block only: the host error's description, else the
-// exception's text, else "unknown failure".
-std::string FailureText();
+using host::FailureText;
 
 // The text ending as a sentence does: a full stop added unless it ends with
 // one (or with "!" or "?"); trailing blanks dropped.

@@ -396,16 +396,7 @@ void FTestGuide::RegSaveMtiData() {
         // Told once: each later step of the run would fail alike, and the run goes on.
         if (mtiSaveFailureTold_) return;
         mtiSaveFailureTold_ = true;
-        std::string why = "unknown failure";
-        try {
-            throw;
-        } catch (const host::HostError& e) {
-            why = e.Description().empty() ? e.what() : e.Description();
-        } catch (const std::exception& e) {
-            why = e.what();
-        } catch (...) {
-            plat::RethrowAbort();
-        }
+        const std::string why = host::FailureText();
         plat::PassOver([&] {
             plat::ui::MsgBox(host::TranslateText(kSection,
                                                  "21204::The instrument's type, serial number and firmware could "

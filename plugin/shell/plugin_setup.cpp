@@ -1,9 +1,8 @@
 #include "plugin/shell/plugin_setup.h"
 
-#include <exception>
-
 #include "host/registry_key.h"
 #include "makes/make_utils.h"
+#include "platform/values/first_failure.h"
 #include "platform/values/pass_over.h"
 #include "plugin/config/builtin_makes.h"
 #include "plugin/factory/plugin_factory.h"
@@ -56,22 +55,19 @@ void CPluginSetup::RegLoad(const plat::Variant&, const plat::Variant&) {
 void CPluginSetup::RegSave(const plat::Variant&, const plat::Variant&) {
     // Each value is written whatever became of the one before; the first
     // failure then reaches the host, which tells the user.
-    std::exception_ptr failure;
+    plat::FirstFailure failure;
     auto save = [&](std::string_view name, std::string_view value) {
-        try {
+        failure.Run([&] {
             auto key = std::make_shared<host::CRegistryKey>();
             key->Create(host::HKey::LocalMachine, makes::kRegistryKey);
             key->WriteValue(name, value);
-        } catch (...) {
-            plat::RethrowAbort();
-            if (!failure) failure = std::current_exception();
-        }
+        });
     };
     save(kDefaultMakeLocation, std::to_string(defaultOximeterLoc_));
     save(kDefaultCustomMakeName, defaultCustomMakeName_);
     save(kDefaultDownloadPref, defaultDownloadPref_ ? "1" : "0");
     RaiseConfigChanged();
-    if (failure) std::rethrow_exception(failure);
+    failure.Rethrow();
 }
 
 }  // namespace plugin

@@ -1,13 +1,11 @@
 #include "plugin/shell/x_mti_data.h"
 
-#include <exception>
-#include <functional>
-
 #include "host/registry_key.h"
 #include "plugin/config/builtin_makes.h"
 #include "plugin/config/captions.h"
-#include "platform/values/text.h"
+#include "platform/values/first_failure.h"
 #include "platform/values/pass_over.h"
+#include "platform/values/text.h"
 
 namespace plugin {
 
@@ -116,27 +114,19 @@ void XMTIData::RegSave() {
     // the parent key, one holding a backslash nests keys.
     if (!IsKnownMtiType(record_->MtiType())) return;
     // Each step runs whatever became of the one before; the first failure then goes on up.
-    std::exception_ptr failure;
-    auto step = [&](const std::function<void()>& write) {
-        try {
-            write();
-        } catch (...) {
-            plat::RethrowAbort();
-            if (!failure) failure = std::current_exception();
-        }
-    };
-    step([&] {
+    plat::FirstFailure failure;
+    failure.Run([&] {
         auto key = std::make_shared<host::CRegistryKey>();
         key->Create(host::HKey::LocalMachine, kMtiDataKey);
         key->WriteValue("Type", record_->MtiType());
     });
-    step([&] {
+    failure.Run([&] {
         auto key = std::make_shared<host::CRegistryKey>();
         key->Create(host::HKey::LocalMachine, MtiTypeKey(record_->MtiType()));
         key->WriteValue("Firmware", record_->FWVersion());
         key->WriteValue("Serial", record_->SerialNo());
     });
-    if (failure) std::rethrow_exception(failure);
+    failure.Rethrow();
 }
 
 void XMTIData::SetMtiData(const std::shared_ptr<CMtiData2>& data) {
